@@ -349,12 +349,18 @@ private Q_SLOTS:
             << manager << "/products/prd_23/stock" << "Deccan Agencies" << false;
         QTest::newRow("a supplier in a product's stock, to the owner")
             << "t_usr_1_org_1" << "/products/prd_23/stock" << "Deccan Agencies" << true;
+        const QString stockDetail = QString::fromStdString("/reports/stock-detail?" + wholePeriod);
+        QTest::newRow("a supplier in the stock detail report, to the auditor without purchases")
+            << auditor << stockDetail << "Deccan Agencies" << false;
+        QTest::newRow("a supplier in the stock detail report, to the viewer") << viewer << stockDetail << "Deccan Agencies" << true;
         QTest::newRow("a customer's phone in the party ledger, to the auditor")
             << auditor << "/reports/party-ledger?partyType=CUSTOMER" << "\"phone\":\"" << false;
         QTest::newRow("a customer's phone in the party ledger, to the viewer")
             << viewer << "/reports/party-ledger?partyType=CUSTOMER" << "\"phone\":\"" << true;
         QTest::newRow("a customer's phone in the party ledger's file, to a manager of reports without customers")
             << "reports" << "/reports/party-ledger/export.csv?partyType=CUSTOMER" << "9822" << false;
+        QTest::newRow("a customer's phone in the party ledger's file, to the owner")
+            << "t_usr_1_org_1" << "/reports/party-ledger/export.csv?partyType=CUSTOMER" << "9822" << true;
     }
 
     // A choice list read for a pick, by a member without the rights of the module its records

@@ -48,14 +48,14 @@ Json productJson(const CatalogStore::Product &p)
     };
 }
 
-Json ledgerJson(const CatalogStore::LedgerEntry &e)
+Json ledgerJson(const CatalogStore::LedgerEntry &e, bool seesPurchases = true)
 {
     return Json{
         {"id", e.id},
         {"change", e.change},
         {"resultingQty", e.resultingQty},
         {"reason", e.reason},
-        {"note", optionalText(e.note)},
+        {"note", optionalText(e.noteAsSeen(seesPurchases))},
         {"createdAt", e.createdAt},
     };
 }
@@ -354,14 +354,10 @@ void stockHistory(RouteCall &call)
     }
     // Newest first; rows of the same instant in the reverse of their recording.
     std::stable_sort(rows.begin(), rows.end(), [](const auto *a, const auto *b) { return a->createdAt > b->createdAt; });
-    // A purchase's movements name its supplier: read only by members who may see purchases.
-    const bool namesSuppliers = call.mayView("purchases");
+    const bool seesPurchases = call.mayView("purchases");
     Json list = Json::array();
-    for (const auto *row : rows) {
-        list.push_back(ledgerJson(*row));
-        if (!namesSuppliers && row->reason.starts_with("PURCHASE"))
-            list.back()["note"] = nullptr;
-    }
+    for (const auto *row : rows)
+        list.push_back(ledgerJson(*row, seesPurchases));
     call.reply(200, list);
 }
 
