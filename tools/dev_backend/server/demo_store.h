@@ -212,8 +212,8 @@ struct DemoStore {
     // Notes what the store holds now for the caps on its account's and all stores. Hold the
     // store's lock.
     void countRecords(const std::string &organizationId);
-    // Why the store may not take adding records more (past its cap, its owner's or all stores'),
-    // with the limit; nothing while it has room. The one check of every write that adds records:
+    // Why the store may not take `adding` more records (they would pass its cap, its owner's or all
+    // stores'), with the limit; nothing while it has room. The one check of every write that adds records:
     // a create (the route table), an import's row, an edit that moves stock or money. Hold the
     // store's lock.
     std::optional<std::string> whyFull(const std::string &organizationId, std::size_t adding = 1);

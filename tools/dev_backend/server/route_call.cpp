@@ -5,7 +5,6 @@
 
 #include <httplib.h>
 
-#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <stdexcept>
@@ -78,12 +77,6 @@ std::vector<std::string> RouteCall::withheld() const
         return {};
     // A member removed while the call let others in is given what one without rights is.
     return m_access.withheldFrom(m_member ? m_member->permissions : Json::object());
-}
-
-bool RouteCall::withholds(const std::string &member) const
-{
-    const std::vector<std::string> members = withheld();
-    return std::find(members.begin(), members.end(), member) != members.end();
 }
 
 BillStore::Author RouteCall::author() const

@@ -50,9 +50,6 @@ public:
     std::string level(const std::string &module) const;
     // Whether the member may see module's records: view or manage rights on it.
     bool mayView(const std::string &module) const;
-    // Whether the route's replies leave member out for the caller (see RouteAccess::withholding):
-    // reply() leaves it out of JSON; a handler that writes it elsewhere (a file) asks.
-    bool withholds(const std::string &member) const;
     // The caller as the author of a document: the user and the address they sign in with.
     BillStore::Author author() const;
     // The accounts lock (users, memberships, tokens), taken for as long as the lock returned is
@@ -106,7 +103,7 @@ public:
     // A file part of a multipart body.
     std::optional<Upload> upload(const std::string &part) const;
 
-    // The body without what the route withholds from the caller.
+    // The body without the members the route withholds from the caller (RouteAccess::withholding).
     void reply(int status, const Json &body);
     // The error shape every family answers with: {"message": "..."}.
     void refuse(int status, const std::string &message);
@@ -118,8 +115,8 @@ public:
     void replyContent(int status, const std::string &content, const std::string &contentType);
     void redirect(const std::string &location);
 
-    // Whether the store may take records more (see DemoStore::whyFull); otherwise answers 422 with
-    // the limit. For an edit that adds records (moves stock or money, makes a barcode), asked
+    // Whether the store may take `records` more records (see DemoStore::whyFull); otherwise answers
+    // 422 with the limit. For an edit that adds records (moves stock or money, makes a barcode), asked
     // before it changes anything: a create is weighed by the route table before it runs.
     bool roomFor(std::size_t records);
 
@@ -135,6 +132,7 @@ public:
     void withoutStore(const std::function<void()> &work);
 
 private:
+    // The members the route withholds from the caller, by the rights they hold now.
     std::vector<std::string> withheld() const;
     // Lets the store's lock go (a write counted as a change first); the store's revision then.
     std::uint64_t letStoreGo();
