@@ -403,7 +403,7 @@ private Q_SLOTS:
                     || party.name == "Mohammed Shaikh")
                     phones.push_back(party.phone.value_or(""));
             }
-            QVERIFY(phones == (std::vector<std::string>{"98765 43210", "09876543210", "+91 98765 43210", "N/A"}));
+            QVERIFY(phones == (std::vector<std::string>{"98765 43210", "09876543210", "+91 98765 43210", ""}));
         }
 
         // A walk-in bill has no buyer.

@@ -298,7 +298,10 @@ private Q_SLOTS:
         address.sin_port = htons(static_cast<uint16_t>(f.backend.port()));
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         QCOMPARE(::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
-        const std::string request = "GET /health?x=\x1B[2J\xE2\x80\xAE"
+        // A C1 control (U+009B, a terminal's CSI) and a right-to-left override: no C0 control,
+        // which a request's line may not hold at all.
+        const std::string request = "GET /health?x=\xC2\x9B"
+                                    "2J\xE2\x80\xAE"
                                     "evil HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
         QCOMPARE(::send(fd, request.data(), request.size(), MSG_NOSIGNAL), ssize_t(request.size()));
         char reply[512];
@@ -308,7 +311,7 @@ private Q_SLOTS:
         f.backend.stop();
         std::lock_guard lock(f.linesMutex);
         QCOMPARE(f.lines.size(), std::size_t(1));
-        QCOMPARE(QString::fromStdString(f.lines.front()), QStringLiteral("GET /health?x=<U+001B>[2J<U+202E>evil -> 200"));
+        QCOMPARE(QString::fromStdString(f.lines.front()), QStringLiteral("GET /health?x=<U+009B>2J<U+202E>evil -> 200"));
     }
 
     // Profile, refresh (a new refresh token replaces the one sent) and expiry of access tokens.

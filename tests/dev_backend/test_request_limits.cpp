@@ -547,6 +547,26 @@ private Q_SLOTS:
         QTest::newRow("a length that is no number")
             << QByteArray("POST /auth/otp/request HTTP/1.1\r\nHost: x\r\nContent-Length: 2x\r\n\r\n{}") << 400
             << "Content-Length must be a whole number of bytes.";
+        // A CR that ends no line, a NUL or an escape: where a proxy in front ends the header, or
+        // takes the rest for a header of its own ("Injected"), the back-end reads on.
+        const QString control = "A request's line and headers can't hold control characters.";
+        const auto head = [](const std::string &text) { return QByteArray::fromStdString(text); };
+        QTest::newRow("a bare CR in a header's value")
+            << head("GET /health HTTP/1.1\r\nHost: x\r\nX-A: a\rInjected: 1\r\n\r\n") << 400 << control;
+        QTest::newRow("a NUL in a header's value")
+            << head(std::string("GET /health HTTP/1.1\r\nHost: x\r\nX-A: a\0b\r\n\r\n", 43)) << 400 << control;
+        QTest::newRow("an escape in a header's value")
+            << head("GET /health HTTP/1.1\r\nHost: x\r\nX-A: \x1b[31mred\r\n\r\n") << 400 << control;
+        QTest::newRow("a NUL in the request line")
+            << head(std::string("GET /health\0 HTTP/1.1\r\nHost: x\r\n\r\n", 34)) << 400 << control;
+        // Answered at once, not after the 5 s a head that never ends waits for its 408.
+        QTest::newRow("lines ended by bare line feeds")
+            << head("GET /health HTTP/1.1\nHost: x\n\n") << 400 << "Each line of a request's head must end with CR LF.";
+        QTest::newRow("one line ended by a bare line feed")
+            << head("GET /health HTTP/1.1\r\nHost: x\nX-A: b\r\n\r\n") << 400
+            << "Each line of a request's head must end with CR LF.";
+        QTest::newRow("a tab in a header's value") << head("GET /health HTTP/1.1\r\nHost: x\r\nX-A: a\tb\r\n\r\n")
+                                                   << 200 << "";
         QTest::newRow("the same length twice")
             << QByteArray("GET /health HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\nContent-Length: 0\r\n\r\n") << 200 << "";
         QTest::newRow("a well-formed head") << QByteArray("GET /health HTTP/1.1\r\nHost: x\r\n\r\n") << 200 << "";

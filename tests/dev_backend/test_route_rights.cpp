@@ -110,6 +110,8 @@ struct RightsBackend {
         }
         store.accessTokens["newcomer"] = {"usr_newcomer", "", backend->now() + 1h};
         store.users["usr_newcomer"] = {"usr_newcomer", "newcomer@shop.in"};
+        // A token of the demo shop held by one who is no member of it (removed since).
+        store.accessTokens["removed"] = {"usr_3", "org_1", backend->now() + 1h};
     }
 
     httplib::Result send(const std::string &method, const std::string &target, const std::string &token,
@@ -288,6 +290,8 @@ private Q_SLOTS:
         QTest::newRow("products for the stock detail, to the auditor") << auditor << "/products" << 200 << "";
         QTest::newRow("a product's stock ledger stays the products'")
             << auditor << "/products/prd_1/stock" << 403 << "You do not have permission to view products.";
+        QTest::newRow("the shop, to one removed from it")
+            << "removed" << "/customers" << 403 << "You are no longer a member of this store";
     }
 
     // The reads the attack found open, and the choice lists decided open to the screens that
@@ -303,6 +307,100 @@ private Q_SLOTS:
         QCOMPARE(reply->status, status);
         if (status == 403)
             QCOMPARE(QString::fromStdString(Json::parse(reply->body)["message"].get<std::string>()), message);
+    }
+
+    void choiceListsSayOnlyWhatAPickNeeds_data()
+    {
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("shown");
+        // "billing": a member who may manage bills and nothing else. The cashier views products
+        // and accounts; the manager keeps products, not accounts or purchases; the auditor reads
+        // the reports alone.
+        const QString billing = "billing", auditor = "t_usr_8_org_1", manager = "t_usr_5_org_1",
+                      cashier = "t_usr_7_org_1", viewer = "t_usr_4_org_1";
+        const QString balance = "\"balance\":", ifsc = "\"ifsc\":", cost = "\"purchasePrice\":",
+                      costAtSale = "\"purchasePriceAtSale\":";
+        QTest::newRow("an account's name, to a billing-only member")
+            << billing << "/accounts" << "\"name\":\"HDFC Current Account\"" << true;
+        QTest::newRow("an account's balance, to a billing-only member") << billing << "/accounts" << balance << false;
+        QTest::newRow("an account's IFSC, to a billing-only member") << billing << "/accounts" << ifsc << false;
+        QTest::newRow("an account's bank, to a billing-only member") << billing << "/accounts" << "\"bankName\":" << false;
+        QTest::newRow("an account's balance, to the manager") << manager << "/accounts" << balance << false;
+        QTest::newRow("an account's balance, to the auditor") << auditor << "/accounts" << balance << false;
+        QTest::newRow("an account's balance, to the cashier who views accounts") << cashier << "/accounts" << balance << true;
+        QTest::newRow("an account's IFSC, to the cashier who views accounts")
+            << cashier << "/accounts" << "\"ifsc\":\"HDFC0001234\"" << true;
+        QTest::newRow("a product's price, to a billing-only member") << billing << "/products" << "\"sellingPrice\":" << true;
+        QTest::newRow("a product's cost, to a billing-only member") << billing << "/products" << cost << false;
+        QTest::newRow("a product's cost by its barcode, to a billing-only member")
+            << billing << "/products/by-barcode/{barcode}" << cost << false;
+        QTest::newRow("a product's cost, to the auditor") << auditor << "/products" << cost << false;
+        QTest::newRow("a product's cost, to the cashier who views products") << cashier << "/products" << cost << true;
+        QTest::newRow("a bill line's cost, to a billing-only member") << billing << "/bills/{bills}" << costAtSale << false;
+        QTest::newRow("bill lines' costs in the list, to a billing-only member")
+            << billing << "/bills" << costAtSale << false;
+        QTest::newRow("a bill line's cost on its invoice, to a billing-only member")
+            << billing << "/bills/{bills}/invoice" << costAtSale << false;
+        QTest::newRow("a bill line's cost, to the manager who keeps products")
+            << manager << "/bills/{bills}" << costAtSale << true;
+        QTest::newRow("a supplier in a product's stock, to the manager without purchases")
+            << manager << "/products/prd_23/stock" << "Deccan Agencies" << false;
+        QTest::newRow("a supplier in a product's stock, to the owner")
+            << "t_usr_1_org_1" << "/products/prd_23/stock" << "Deccan Agencies" << true;
+        const QString stockDetail = QString::fromStdString("/reports/stock-detail?" + wholePeriod);
+        QTest::newRow("a supplier in the stock detail report, to the auditor without purchases")
+            << auditor << stockDetail << "Deccan Agencies" << false;
+        QTest::newRow("a supplier in the stock detail report, to the viewer") << viewer << stockDetail << "Deccan Agencies" << true;
+        QTest::newRow("a customer's phone in the party ledger, to the auditor")
+            << auditor << "/reports/party-ledger?partyType=CUSTOMER" << "\"phone\":\"" << false;
+        QTest::newRow("a customer's phone in the party ledger, to the viewer")
+            << viewer << "/reports/party-ledger?partyType=CUSTOMER" << "\"phone\":\"" << true;
+        QTest::newRow("a customer's phone in the party ledger's file, to a manager of reports without customers")
+            << "reports" << "/reports/party-ledger/export.csv?partyType=CUSTOMER" << "9822" << false;
+        QTest::newRow("a customer's phone in the party ledger's file, to the owner")
+            << "t_usr_1_org_1" << "/reports/party-ledger/export.csv?partyType=CUSTOMER" << "9822" << true;
+    }
+
+    // A choice list read for a pick, by a member without the rights of the module its records
+    // belong to, says only what the pick needs: names, prices and tax, not an account's balance or
+    // bank, a product's cost, a bill line's cost at sale, the supplier a stock movement names or a
+    // customer's phone. A member with those rights gets them as before.
+    void choiceListsSayOnlyWhatAPickNeeds()
+    {
+        QFETCH(QString, token);
+        QFETCH(QString, target);
+        QFETCH(QString, text);
+        QFETCH(bool, shown);
+        RightsBackend b;
+        b.readSamples();
+        {
+            const std::unique_lock accounts = b.backend->lockAccounts();
+            devbackend::DemoStore &store = b.backend->store();
+            store.users["usr_9"] = {"usr_9", "billing@demo.tessaly.in"};
+            store.memberships.push_back({"usr_9", "org_1", "CUSTOM", devbackend::DemoStore::permissionsWith({"billing"}, {})});
+            store.accessTokens["billing"] = {"usr_9", "org_1", b.backend->now() + 1h};
+            store.users["usr_10"] = {"usr_10", "reports@demo.tessaly.in"};
+            store.memberships.push_back(
+                {"usr_10", "org_1", "CUSTOM", devbackend::DemoStore::permissionsWith({"reportsFinancial"}, {})});
+            store.accessTokens["reports"] = {"usr_10", "org_1", b.backend->now() + 1h};
+        }
+        // A purchase from a supplier, which prd_23's stock ledger names.
+        const std::string purchase =
+            "{\"supplierName\":\"Deccan Agencies\",\"purchaseDate\":\"2026-12-01T10:00:00.000Z\",\"items\":[{\"productId\":\"prd_23\",\"quantity\":1,"
+            "\"purchaseRate\":10,\"cgstPercent\":9,\"sgstPercent\":9,\"igstPercent\":0}]}";
+        const httplib::Result bought = b.send("POST", "/purchases", "t_usr_1_org_1", purchase);
+        QVERIFY2(bought->status == 201, bought->body.c_str());
+        std::string path = target.toStdString();
+        for (const auto &[placeholder, value] : std::map<std::string, std::string>{
+                 {"{bills}", b.sampleIds["bills"]}, {"{barcode}", b.barcodeValue}}) {
+            if (const std::size_t at = path.find(placeholder); at != std::string::npos)
+                path.replace(at, placeholder.size(), value);
+        }
+        const httplib::Result reply = b.send("GET", path, token.toStdString());
+        QVERIFY2(reply && reply->status == 200, reply ? reply->body.c_str() : "no reply");
+        QCOMPARE(reply->body.find(text.toStdString()) != std::string::npos, shown);
     }
 
     void storeRouteNeedsItsModule_data()

@@ -58,12 +58,15 @@ bool allAnswered(const std::vector<Timed> &timed, int status)
     return std::all_of(timed.begin(), timed.end(), [status](const Timed &one) { return one.status == status; });
 }
 
-// The demo back-end with a second store, Bulk Traders, owned by a user of its own. Tokens: "shop"
-// for the demo shop's owner, "bulk" for Bulk Traders' owner, "bulkUser" for that owner before
-// choosing a store.
+// The demo back-end with a second store, Bulk Traders, owned by a user of its own, who owns nine
+// more stores besides. Tokens: "shop" for the demo shop's owner, "bulk" for Bulk Traders' owner,
+// "bulkUser" for that owner before choosing a store, and one per store of theirs (bulkTokens).
 struct TwoStores {
+    static constexpr int bulkStoreCount = 10;
     std::unique_ptr<devbackend::DevBackend> backend;
     std::string product; // a product of Bulk Traders, by name
+    std::vector<std::string> bulkStores;
+    std::vector<std::string> bulkTokens; // by store, as bulkStores
 
     explicit TwoStores(devbackend::DemoStore store = withBulkStore())
     {
@@ -78,6 +81,11 @@ struct TwoStores {
         backend->store().accessTokens["shop"] = {"usr_1", "org_1", backend->now() + 2h};
         backend->store().accessTokens["bulk"] = {"usr_bulk", "org_bulk", backend->now() + 2h};
         backend->store().accessTokens["bulkUser"] = {"usr_bulk", "", backend->now() + 2h};
+        for (int i = 0; i < bulkStoreCount; ++i) {
+            bulkStores.push_back(i == 0 ? "org_bulk" : "org_bulk_" + std::to_string(i));
+            bulkTokens.push_back(i == 0 ? "bulk" : "bulk_" + std::to_string(i));
+            backend->store().accessTokens[bulkTokens.back()] = {"usr_bulk", bulkStores.back(), backend->now() + 2h};
+        }
     }
 
     static devbackend::DemoStore withBulkStore()
@@ -87,6 +95,11 @@ struct TwoStores {
         store.organizations["org_bulk"] = {"org_bulk", devbackend::DemoStore::organizationRecord("org_bulk", "Bulk Traders")};
         store.memberships.push_back({"usr_bulk", "org_bulk", "OWNER", devbackend::DemoStore::permissionsAll("MANAGE")});
         store.catalogs["org_bulk"] = devbackend::CatalogStore::demo();
+        for (int i = 1; i < bulkStoreCount; ++i) {
+            const std::string id = "org_bulk_" + std::to_string(i);
+            store.organizations[id] = {id, devbackend::DemoStore::organizationRecord(id, "Bulk Traders " + std::to_string(i))};
+            store.memberships.push_back({"usr_bulk", id, "OWNER", devbackend::DemoStore::permissionsAll("MANAGE")});
+        }
         return store;
     }
 
@@ -99,13 +112,13 @@ struct TwoStores {
     }
 
     // Without a token when token is empty.
-    Timed get(const std::string &path, const std::string &token) const
+    Timed get(const std::string &path, const std::string &token, std::chrono::seconds timeout = 120s) const
     {
         const Clock::time_point start = Clock::now();
         httplib::Headers headers;
         if (!token.empty())
             headers.emplace("Authorization", "Bearer " + token);
-        const auto res = client()->Get(path.c_str(), headers);
+        const auto res = client(timeout)->Get(path.c_str(), headers);
         return {res ? res->status : 0, secondsSince(start)};
     }
 
@@ -269,6 +282,48 @@ private Q_SLOTS:
         for (std::jthread &caller : bulk)
             caller.join();
         QCOMPARE(bulkStatuses, std::vector<int>(crowd, 200));
+    }
+
+    // One account's readers over ten of its stores, four to a store, each store held up (as by a
+    // long report): no more of them are served at once than one account's share, and another
+    // account's reads are answered while every one of them still waits. With a share per store,
+    // the forty took every worker, and the other account waited for the first of them to end.
+    void oneAccountsReadersOverManyStoresKeepNoOtherAccountWaiting()
+    {
+        const TwoStores &s = *m_stores;
+        std::atomic<int> answered = 0;
+        // Joined after the stores are let go, however the test ends.
+        std::vector<std::jthread> readers;
+        std::vector<std::unique_lock<std::mutex>> held;
+        for (const std::string &store : s.bulkStores)
+            held.push_back(s.backend->lockStore(store));
+        for (const std::string &token : s.bulkTokens) {
+            for (int i = 0; i < 4; ++i) {
+                readers.emplace_back([&s, &answered, token] {
+                    if (s.get("/customers", token).status == 200)
+                        ++answered;
+                });
+            }
+        }
+        const auto storesBeingServed = [&] {
+            return std::count_if(s.bulkStores.begin(), s.bulkStores.end(),
+                                 [&](const std::string &store) { return s.backend->storeLocks().othersWaiting(store); });
+        };
+        QTRY_VERIFY(storesBeingServed() > 0);
+        // Time for the rest of the readers to reach the server.
+        QTest::qWait(500);
+        QVERIFY2(storesBeingServed() <= std::ptrdiff_t(devbackend::HttpServer::maxServedPerLane),
+                 qPrintable(QString::number(storesBeingServed())));
+        // Generous on a loaded machine: without a share per account these wait for a store let go.
+        for (const char *path : {"/health", "/organizations/me", "/bills?pageSize=20", "/customers"}) {
+            const Timed timed = s.get(path, "shop", 10s);
+            QVERIFY2(timed.status == 200, path);
+        }
+        QCOMPARE(answered.load(), 0);
+        held.clear();
+        for (std::jthread &reader : readers)
+            reader.join();
+        QCOMPARE(answered.load(), 4 * TwoStores::bulkStoreCount);
     }
 
     // Requests of no store that read a held-up store (its owner listing their stores, its logo),

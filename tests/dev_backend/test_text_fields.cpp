@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 using devbackend::Json;
@@ -84,15 +85,49 @@ std::string refusalFor(TextKind kind, const std::string &label, bool hidden, boo
         return hidden || lineBreak ? "Enter a valid e-mail address." : "";
     if (hidden)
         return label + " can't contain control characters or invisible characters.";
-    if (lineBreak && kind == TextKind::Line)
+    if (lineBreak && kind != TextKind::Note)
         return label + " can't contain tabs or line breaks.";
     return {};
 }
 
-// A text of the member's kind holding character after a few letters.
+// A text of the member's kind holding character after its first few characters.
 std::string holding(TextKind kind, const std::string &character)
 {
-    return kind == TextKind::Email ? "amit" + character + "@demo.tessaly.in" : "Amit" + character + "Gaikwad";
+    switch (kind) {
+    case TextKind::Email:
+        return "amit" + character + "@demo.tessaly.in";
+    case TextKind::Phone:
+        return "98220" + character + "12345";
+    case TextKind::Ifsc:
+        return "HDFC0" + character + "001234";
+    default:
+        return "Amit" + character + "Gaikwad";
+    }
+}
+
+// What a route says of a text its kind's shape does not take, and a text of that kind it takes;
+// nothing for a kind with no shape beyond its characters.
+struct Misshapen {
+    std::string text;
+    std::string refusal;
+    std::string wellShaped;
+};
+std::optional<Misshapen> misshapenFor(const devbackend::TextFields::Field &field)
+{
+    switch (field.kind) {
+    case TextKind::Name:
+        return Misshapen{"\u00A0\u00A0\u00A0", field.label + " must contain a letter or a digit.", "मीना ट्रेडर्स"};
+    case TextKind::Phone:
+        return Misshapen{"call after 6pm",
+                         field.label + " must have 6 to 15 digits, with nothing else but a + before them and spaces, "
+                                       "hyphens or brackets.",
+                         "+91 (98220) 12-345"};
+    case TextKind::Ifsc:
+        return Misshapen{"HDFC001234", field.label + " must be four letters, a 0 and six letters or digits, as in HDFC0001234.",
+                         "hdfc0001234"};
+    default:
+        return std::nullopt;
+    }
 }
 
 // Whether reply is the table's refusal expected, or, with none expected, no refusal of the
@@ -172,6 +207,16 @@ private Q_SLOTS:
             {"variation selector after a Latin letter U+FE0F", "\uFE0F"},
             {"musical begin beam U+1D173", "\U0001D173"},
             {"tag letter U+E0041", "\U000E0041"},
+            {"blank braille pattern U+2800", "\u2800"},
+            {"Arabic number sign U+0605", "\u0605"},
+            {"Arabic end of ayah U+06DD", "\u06DD"},
+            {"Egyptian hieroglyph joiner U+13430", "\U00013430"},
+            {"noncharacter U+FDD0", "\uFDD0"},
+            {"noncharacter U+FFFF", "\uFFFF"},
+            {"private use U+E000", "\uE000"},
+            {"private use U+F0000", "\U000F0000"},
+            {"unassigned U+0378", "\u0378"},
+            {"unassigned U+2FFFD", "\U0002FFFD"},
         };
         for (const auto &[name, character] : hidden)
             QTest::newRow(name) << QByteArray::fromStdString(character) << false;
@@ -217,9 +262,105 @@ private Q_SLOTS:
                 const Json line{{"quantity", 1}, {field.member, holding(field.kind, "\u202E")}};
                 QVERIFY2(answers(send(b, route, Json{{"items", Json::array({line})}}), refusal, field),
                          where(route, field.member).c_str());
-                const Json inList{{field.member, Json::array({"ok", holding(field.kind, "\u200B")})}};
+                const Json inList{{field.member, Json::array({holding(field.kind, ""), holding(field.kind, "\u200B")})}};
                 QVERIFY2(answers(send(b, route, inList), refusal, field), where(route, field.member).c_str());
             }
+        }
+    }
+
+    // What each kind takes: the shapes people write (a phone with its + and brackets, an IFSC in
+    // small letters, a name in Devanagari with its joiner), and what the attack saved refused with
+    // the field named. Blank is the route's to judge, as a field may be optional.
+    void eachKindTakesItsShapeOnly_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("refusal");
+        const auto row = [](const char *name, TextKind kind, const std::string &text, const QString &refusal) {
+            QTest::newRow(name) << int(kind) << QByteArray::fromStdString(text) << refusal;
+        };
+        const QString phone = QStringLiteral(
+            "Field must have 6 to 15 digits, with nothing else but a + before them and spaces, hyphens or brackets.");
+        const QString ifsc = QStringLiteral("Field must be four letters, a 0 and six letters or digits, as in HDFC0001234.");
+        const QString name = QStringLiteral("Field must contain a letter or a digit.");
+        const QString hidden = QStringLiteral("Field can't contain control characters or invisible characters.");
+        row("phone: ten digits", TextKind::Phone, "9822012345", {});
+        row("phone: with +, brackets, spaces and hyphens", TextKind::Phone, " +91 (20) 2612-3456 ", {});
+        row("phone: six digits", TextKind::Phone, "261234", {});
+        row("phone: blank", TextKind::Phone, "  ", {});
+        row("phone: words", TextKind::Phone, "call after 6pm", phone);
+        row("phone: letters", TextKind::Phone, "abc", phone);
+        row("phone: a formula", TextKind::Phone, "=1+2", phone);
+        row("phone: five digits", TextKind::Phone, "12 345", phone);
+        row("phone: sixteen digits", TextKind::Phone, "+91 98220 12345 6789", phone);
+        row("phone: + after a digit", TextKind::Phone, "98220+12345", phone);
+        row("phone: Devanagari digits", TextKind::Phone, "९८२२०१२३४५", phone);
+        row("IFSC", TextKind::Ifsc, "HDFC0001234", {});
+        row("IFSC in small letters", TextKind::Ifsc, "sbin0abc123", {});
+        row("IFSC: blank", TextKind::Ifsc, "", {});
+        row("IFSC: words", TextKind::Ifsc, "not an ifsc", ifsc);
+        row("IFSC: a digit short", TextKind::Ifsc, "HDFC001234", ifsc);
+        row("IFSC: no 0 fifth", TextKind::Ifsc, "HDFC1001234", ifsc);
+        row("IFSC: a digit among the first four", TextKind::Ifsc, "HDF00001234", ifsc);
+        row("name", TextKind::Name, "Meena Traders", {});
+        row("name in Devanagari with a joiner", TextKind::Name, "क्\u200Dष ट्रेडर्स", {});
+        row("name of a digit", TextKind::Name, "7", {});
+        row("name: blank", TextKind::Name, "   ", {});
+        row("name: three no-break spaces", TextKind::Name, "\u00A0\u00A0\u00A0", name);
+        row("name: dashes", TextKind::Name, "- - -", name);
+        row("name: three blank braille patterns", TextKind::Name, "\u2800\u2800\u2800", hidden);
+        row("line with a no-break space", TextKind::Line, "Senior Cashier\u00A0", {});
+        row("line: an emoji with its presentation", TextKind::Line, "Kirana \u2764\uFE0F", {});
+        row("line: private use", TextKind::Line, "Kirana\uE000", hidden);
+        row("line: unassigned", TextKind::Line, "Kirana\u0378", hidden);
+        row("line: noncharacter", TextKind::Line, "Kirana\uFDD0", hidden);
+        row("line: a format character", TextKind::Line, "Kirana\u06DD", hidden);
+        row("note over lines", TextKind::Note, "12 MG Road\nPune", {});
+        row("note: a hieroglyph format character", TextKind::Note, "MG Road\U00013430", hidden);
+    }
+
+    void eachKindTakesItsShapeOnly()
+    {
+        QFETCH(int, kind);
+        QFETCH(QByteArray, text);
+        QFETCH(QString, refusal);
+        const std::optional<std::string> said =
+            devbackend::FieldLimits::text(text.toStdString(), "Field", static_cast<TextKind>(kind));
+        QCOMPARE(QString::fromStdString(said.value_or("")), refusal);
+    }
+
+    // A name with no letter or digit (three no-break spaces, listed blank), a phone with words or
+    // a formula, an IFSC of the wrong shape: every member each route declares of such a kind is
+    // refused naming its field, and a text of its shape in a script of India, with the brackets and
+    // hyphens people write, is not. Generated from the routes' own declarations.
+    void everyFieldRefusesWhatItsKindCannotBe()
+    {
+        OwnerBackend b;
+        const std::string untouched = storeDump(b);
+        struct Tried {
+            devbackend::RouteTable::Entry route;
+            devbackend::TextFields::Field field;
+            Misshapen texts;
+        };
+        std::vector<Tried> tried;
+        for (const auto &route : writeRoutes(b)) {
+            for (const auto &field : route.texts.fields()) {
+                if (const std::optional<Misshapen> misshapen = misshapenFor(field))
+                    tried.push_back({route, field, *misshapen});
+            }
+        }
+        QVERIFY(tried.size() >= 25);
+        for (const Tried &one : tried) {
+            const auto refused = send(b, one.route, Json{{one.field.member, one.texts.text}});
+            QVERIFY2(answers(refused, one.texts.refusal, one.field),
+                     (where(one.route, one.field.member) + ": " + replyMessage(refused)).c_str());
+        }
+        QVERIFY(storeDump(b) == untouched);
+        // Once all the refusals are in: the route may take the body and keep it.
+        for (const Tried &one : tried) {
+            const auto taken = send(b, one.route, Json{{one.field.member, one.texts.wellShaped}});
+            QVERIFY2(taken && replyMessage(taken) != one.texts.refusal && answers(taken, "", one.field),
+                     (where(one.route, one.field.member) + ": " + replyMessage(taken)).c_str());
         }
     }
 
@@ -241,7 +382,15 @@ private Q_SLOTS:
                 std::string pastCap;
                 std::string refusal;
                 switch (field.kind) {
+                case TextKind::Phone:
+                case TextKind::Ifsc:
+                    // Spaces around it aside, a text of its shape.
+                    atCap = repeated(" ", 189) + (field.kind == TextKind::Phone ? "98220 12345" : "HDFC0001234");
+                    pastCap = repeated("a", 201);
+                    refusal = field.label + " can be at most 200 characters.";
+                    break;
                 case TextKind::Line:
+                case TextKind::Name:
                     atCap = repeated("ह", 200);
                     pastCap = repeated("a", 201);
                     refusal = field.label + " can be at most 200 characters.";

@@ -196,7 +196,7 @@ private Q_SLOTS:
         QTest::newRow("Urdu with a non-joiner") << "POST" << "/suppliers" << bytesOf({{"name", "خان\u200Cصاحب"}});
         QTest::newRow("emoji presentation") << "POST" << "/categories" << bytesOf({{"name", "Sweets \u2764\uFE0F"}});
         QTest::newRow("emoji sequence")
-            << "POST" << "/units" << bytesOf({{"name", "\U0001F468\u200D\U0001F469\u200D\U0001F467"}});
+            << "POST" << "/units" << bytesOf({{"name", "Family pack \U0001F468\u200D\U0001F469\u200D\U0001F467"}});
     }
 
     void acceptedTexts()

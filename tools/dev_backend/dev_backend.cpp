@@ -142,6 +142,10 @@ DevBackend::DevBackend(DemoStore store, DevControlRoute controlRoute)
     , m_logger([](const std::string &line) { std::cout << line << std::endl; })
     , m_now([] { return std::chrono::system_clock::now(); })
 {
+    for (const DemoStore::Membership &m : m_store.memberships) {
+        if (m.role == "OWNER")
+            m_store.recordTally.own(m.organizationId, m.userId);
+    }
     for (const std::string &id : m_store.organizations.ids())
         m_store.countRecords(id);
     registerRoutes();
@@ -214,22 +218,27 @@ void DevBackend::registerRoutes()
         m_store.idempotentReplies.forgetExpired(now());
         malloc_trim(0);
     });
-    // Each store's requests take their turns apart from every other store's, so that a store's
-    // long work or many requests keep no other store waiting for a worker. The requests of no store
-    // that wait for one take that store's turns (its logo) or their caller's own (the caller's
-    // stores, listed one store at a time), so that /health and signing in wait behind no store.
+    // Each account's requests take their turns apart from every other account's, so that one
+    // account's long work or many requests, over however many stores, keep no other account
+    // waiting for a worker. A store's logo, fetched without a token, takes its owner's turns; the
+    // other requests without one (/health, signing in) wait behind no account.
     m_server->laneBy([this](std::string_view path, std::string_view authorization) {
         constexpr std::string_view stores = "/organizations/";
         constexpr std::string_view logo = "/logo";
-        if (path.starts_with(stores) && path.ends_with(logo) && path.size() > stores.size() + logo.size())
-            return std::string(path.substr(stores.size(), path.size() - stores.size() - logo.size()));
+        if (path.starts_with(stores) && path.ends_with(logo) && path.size() > stores.size() + logo.size()) {
+            const std::string storeId(path.substr(stores.size(), path.size() - stores.size() - logo.size()));
+            const std::unique_lock accounts = lockAccounts();
+            for (const DemoStore::Membership &m : m_store.memberships) {
+                if (m.organizationId == storeId && m.role == "OWNER")
+                    return "account " + m.userId;
+            }
+            return "store " + storeId;
+        }
         constexpr std::string_view bearer = "Bearer ";
         const std::optional<DemoStore::AccessToken> token = authorization.starts_with(bearer)
             ? accessTokenOf(std::string(authorization.substr(bearer.size())))
             : std::nullopt;
-        if (!token)
-            return std::string();
-        return token->organizationId.empty() ? "user " + token->userId : token->organizationId;
+        return token ? "account " + token->userId : std::string();
     });
     m_server->set_logger([this](const httplib::Request &req, const httplib::Response &res) {
         const std::size_t mark = req.target.find('?');

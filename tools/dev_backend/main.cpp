@@ -10,7 +10,7 @@
 // (50 paid bills a day, six purchases a week, two expenses a day); --dev-control opens POST /dev/control, through
 // which latencies, failures, cut replies and the invoice theme can be changed while it runs (see
 // dev_control_routes.h; without the flag the route does not exist). --routes prints every route with who may
-// call it (a JSON line each: method, pattern, reach, modules, whether it reads) and exits, for probes that try
+// call it (a JSON line each: method, pattern, reach, modules, whether it reads, what it withholds) and exits, for probes that try
 // them all. "listening on" is printed only once the port is bound; when it cannot be bound the program says so
 // and exits with status 1.
 #include "dev_backend/dev_backend.h"
@@ -168,12 +168,16 @@ int main(int argc, char *argv[])
             const char *reach = access.reach == devbackend::RouteAccess::Reach::Anyone     ? "anyone"
                                 : access.reach == devbackend::RouteAccess::Reach::SignedIn ? "signedIn"
                                                                                            : "member";
+            devbackend::Json withheld = devbackend::Json::array();
+            for (const devbackend::RouteAccess::Withheld &rule : access.withheld)
+                withheld.push_back({{"members", rule.members}, {"unlessViewing", rule.unlessViewing}});
             std::cout << devbackend::Json{{"method", route.method},
                                           {"pattern", route.pattern},
                                           {"reach", reach},
                                           {"modules", access.modules},
                                           {"reads", access.reads(route.method)},
-                                          {"exports", access.intent == devbackend::RouteAccess::Intent::Export}}
+                                          {"exports", access.intent == devbackend::RouteAccess::Intent::Export},
+                                          {"withheld", withheld}}
                              .dump()
                       << "\n";
         }

@@ -13,7 +13,7 @@ Account Account::fromJson(const Json &json)
     account.accountHolderName = jsonOptionalString(json, "accountHolderName");
     account.ifsc = jsonOptionalString(json, "ifsc");
     account.branch = jsonOptionalString(json, "branch");
-    account.balance = jsonDouble(json, "balance");
+    account.balance = json.contains("balance") ? jsonDouble(json, "balance") : 0;
     return account;
 }
 

@@ -19,6 +19,8 @@ struct Account {
     std::optional<QString> accountHolderName;
     std::optional<QString> ifsc;
     std::optional<QString> branch;
+    // Left out of the list (with the bank details) for a member who may not see accounts, whose
+    // screens only pick an account: read as zero there, where nothing shows it.
     double balance = 0;
 
     bool isBank() const { return type == QLatin1String("BANK"); }

@@ -25,7 +25,7 @@ Product Product::fromJson(const Json &json)
     product.taxGroupId = jsonOptionalString(json, "taxGroupId");
     if (const Json *barcode = jsonOptionalObject(json, "barcode"))
         product.barcode = ProductBarcode::fromJson(*barcode);
-    product.purchasePrice = jsonDouble(json, "purchasePrice");
+    product.purchasePrice = json.contains("purchasePrice") ? jsonDouble(json, "purchasePrice") : 0;
     product.sellingPrice = jsonDouble(json, "sellingPrice");
     product.stockQty = jsonDouble(json, "stockQty");
     product.lowStockThreshold = jsonOptionalDouble(json, "lowStockThreshold");

@@ -36,6 +36,8 @@ struct Product {
     // Kept for the rate its tax rules give it; no form edits it.
     std::optional<QString> taxGroupId;
     std::optional<ProductBarcode> barcode;
+    // Left out for a member who keeps neither products nor purchases, whose screens only pick a
+    // product for a line: read as zero there, where nothing shows or sends it.
     double purchasePrice = 0;
     double sellingPrice = 0;
     double stockQty = 0;

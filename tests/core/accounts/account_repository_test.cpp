@@ -188,8 +188,9 @@ void AccountRepositoryTest::parsing_data()
                                           << "Cash CASH 1200 bank fields absent";
     QByteArray noBalance = cash;
     noBalance.replace(R"(,"balance":1200)", "");
-    QTest::newRow("missing balance fails the list") << QByteArray("/accounts") << "[" + cash + "," + noBalance + "]"
-                                                    << true << "";
+    // What a member who may not see accounts reads when picking one.
+    QTest::newRow("a list without balances reads as zero") << QByteArray("/accounts") << "[" + noBalance + "]" << false
+                                                           << "Cash CASH 0 bank fields absent";
     QByteArray nullBalance = cash;
     nullBalance.replace(R"("balance":1200)", R"("balance":null)");
     QTest::newRow("null balance fails the list") << QByteArray("/accounts") << "[" + nullBalance + "]" << true << "";

@@ -51,6 +51,9 @@ private Q_SLOTS:
         QTest::addColumn<bool>("parses");
 
         QTest::newRow("integer price") << "purchasePrice" << "100" << true;
+        // What a member who keeps neither products nor purchases reads: a pick needs no cost.
+        QTest::newRow("no cost price") << "purchasePrice" << "-" << true;
+        QTest::newRow("null cost price") << "purchasePrice" << "null" << false;
         QTest::newRow("null threshold") << "lowStockThreshold" << "null" << true;
         QTest::newRow("null barcode") << "barcode" << "null" << true;
         QTest::newRow("null sku") << "sku" << "null" << true;
@@ -83,7 +86,7 @@ private Q_SLOTS:
             const Product product = Product::fromJson(json);
             QVERIFY2(parses, "parsed");
             if (key == QLatin1String("purchasePrice"))
-                QCOMPARE(product.purchasePrice, 100.0);
+                QCOMPARE(product.purchasePrice, value == QLatin1String("-") ? 0.0 : 100.0);
             if (key == QLatin1String("lowStockThreshold"))
                 QVERIFY(!product.lowStockThreshold);
             if (key == QLatin1String("barcode"))

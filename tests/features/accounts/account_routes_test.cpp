@@ -233,7 +233,7 @@ void AccountRoutesTest::createUpdateDelete()
 {
     AccountBackend b;
     auto res = b.send("POST", "/accounts",
-                      Json{{"name", " ICICI "}, {"type", "BANK"}, {"bankName", "ICICI Bank"}, {"ifsc", "ICIC0001"},
+                      Json{{"name", " ICICI "}, {"type", "BANK"}, {"bankName", "ICICI Bank"}, {"ifsc", "ICIC0000001"},
                            {"openingBalance", 2500.0}});
     QCOMPARE(res->status, 201);
     const Json created = Json::parse(res->body);

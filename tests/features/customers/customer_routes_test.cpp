@@ -122,7 +122,7 @@ void CustomerRoutesTest::changesAreChecked_data()
     QTest::newRow("blank name") << QByteArray("POST") << QByteArray("/customers") << QByteArray("shop")
                                 << QByteArray(R"({"name":"  "})") << 422;
     QTest::newRow("no name") << QByteArray("POST") << QByteArray("/customers") << QByteArray("shop")
-                             << QByteArray(R"({"phone":"98"})") << 422;
+                             << QByteArray(R"({"phone":"9822012345"})") << 422;
     QTest::newRow("short GSTIN") << QByteArray("POST") << QByteArray("/customers") << QByteArray("shop")
                                  << QByteArray(R"({"name":"Ravi","gstin":"27AAPFA1234"})") << 422;
     QTest::newRow("GSTIN with a dash") << QByteArray("PATCH") << QByteArray("/customers/cus_2") << QByteArray("shop")

@@ -92,7 +92,7 @@ void PartyPaymentRoutesTest::supplierChangesNeedPurchasesRights()
         QCOMPARE(refused->status, 403);
         QVERIFY(parsed(refused)["message"].is_string());
     }
-    const auto created = b.post("/suppliers", Json{{"name", " Acme "}, {"phone", "98"}});
+    const auto created = b.post("/suppliers", Json{{"name", " Acme "}, {"phone", "9822012345"}});
     QCOMPARE(created->status, 201);
     const std::string id = parsed(created)["id"];
     // The update is the whole record: the phone left out is cleared.
@@ -110,7 +110,7 @@ void PartyPaymentRoutesTest::supplierBodiesAreChecked_data()
 {
     QTest::addColumn<QByteArray>("body");
     QTest::newRow("blank name") << QByteArray(R"({"name":"   "})");
-    QTest::newRow("no name") << QByteArray(R"({"phone":"98"})");
+    QTest::newRow("no name") << QByteArray(R"({"phone":"9822012345"})");
     QTest::newRow("short GSTIN") << QByteArray(R"({"name":"Acme","gstin":"27AAA"})");
 }
 

@@ -249,11 +249,18 @@ void TeamRoutesTest::presetNamesAreOnePerStore_data()
     QTest::newRow("the name in use") << "Senior Cashier" << 422;
     QTest::newRow("in other letters") << "senior CASHIER" << 422;
     QTest::newRow("with spaces around") << "  Senior Cashier " << 422;
+    QTest::newRow("with a no-break space after it") << "Senior Cashier\u00A0" << 422;
+    QTest::newRow("with two spaces between its words") << "Senior  Cashier" << 422;
+    QTest::newRow("with a Cyrillic S") << "\u0405enior Cashier" << 422;
+    QTest::newRow("in Greek and Cyrillic look-alikes") << "S\u0435ni\u03BFr \u0421ashier" << 422;
+    QTest::newRow("in full-width letters") << "\uFF33\uFF45\uFF4E\uFF49\uFF4F\uFF52 Cashier" << 422;
     QTest::newRow("a new name") << "Senior Cashier 2" << 201;
+    QTest::newRow("a name in Devanagari") << "\u0935\u0930\u093F\u0937\u094D\u0920 \u0915\u0948\u0936\u093F\u092F\u0930" << 201;
 }
 
-// A preset's name is unique in its store, ignoring case and the spaces around it: saving one
-// never replaces the preset another member saved, which the cashier's membership still names.
+// A preset's name is unique in its store, whatever its case, spaces, compatibility forms (a
+// no-break space, full-width letters) or Cyrillic and Greek look-alikes: saving one never replaces
+// or sits beside the preset another member saved, which the cashier's membership still names.
 void TeamRoutesTest::presetNamesAreOnePerStore()
 {
     QFETCH(QString, name);

@@ -156,12 +156,11 @@ std::string rewindError(RouteCall &call, const Json &body)
     return "Next number must be above " + std::to_string(last) + ", the last invoice issued.";
 }
 
-// The caller's own store: answers 404 without one and 403 once they left it.
+// The caller's own store: answers 404 without one (and 403 once they left it, as every store route).
 const RouteAccess::Refusal noStoreSelected{404, "No store selected"};
-const RouteAccess::Refusal storeLeft{403, "You are no longer a member of this store"};
 // Every member reads their own store and rights, whatever those are.
-const RouteAccess ownStore = RouteAccess::ownStore().refusing(noStoreSelected, storeLeft);
-const RouteAccess storeSettings = RouteAccess::of("settings").refusing(noStoreSelected, storeLeft);
+const RouteAccess ownStore = RouteAccess::ownStore().refusing(noStoreSelected);
+const RouteAccess storeSettings = RouteAccess::of("settings").refusing(noStoreSelected);
 
 void listMyStores(RouteCall &call)
 {
@@ -204,6 +203,10 @@ void createStore(RouteCall &call)
         return;
     }
     DemoStore &store = call.store();
+    if (const std::optional<std::string> refusal = store.whyNoNewStore(call.session().userId)) {
+        call.refuse(422, *refusal);
+        return;
+    }
     const std::string id = store.newId("org_");
     Json record = DemoStore::organizationRecord(id, "");
     if (const std::string error = numberLengthError(record, *body); !error.empty()) {
@@ -213,6 +216,7 @@ void createStore(RouteCall &call)
     applyProfile(record, *body, true);
     store.organizations[id] = {id, record};
     store.memberships.push_back({call.session().userId, id, "OWNER", DemoStore::permissionsAll("MANAGE")});
+    store.recordTally.own(id, call.session().userId);
     call.reply(201, record);
 }
 
@@ -289,9 +293,9 @@ void registerOrganizationRoutes(RouteTable &routes)
     routes.get("/organizations/mine", RouteAccess::signedIn(), listMyStores);
     routes.get("/organizations/me", ownStore, getMyStore);
     // The shop's profile prints on every invoice.
-    const TextFields profile{{"name", TextKind::Line, "Shop name"},
+    const TextFields profile{{"name", TextKind::Name, "Shop name"},
                              {"address", TextKind::Note, "Address"},
-                             {"phone", TextKind::Line, "Phone"},
+                             {"phone", TextKind::Phone, "Phone"},
                              {"email", TextKind::Email, "Email"},
                              {"gstin", TextKind::Line, "GSTIN"},
                              {"invoicePrefix", TextKind::Line, "Invoice prefix"}};

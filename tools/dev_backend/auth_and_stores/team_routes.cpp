@@ -95,12 +95,12 @@ const DemoStore::RolePreset *preset(RouteCall &call, const std::string &organiza
     return nullptr;
 }
 
-// The store's preset of that name, ignoring case and the spaces around it.
+// The store's preset of a name that looks like this one (see nameKey).
 const DemoStore::RolePreset *presetNamed(RouteCall &call, const std::string &name)
 {
-    const std::string wanted = toLowerAscii(trimSpaces(name));
+    const std::string wanted = nameKey(name);
     for (const auto &p : presetsOf(call, call.organizationId())) {
-        if (toLowerAscii(trimSpaces(p.name)) == wanted)
+        if (nameKey(p.name) == wanted)
             return &p;
     }
     return nullptr;
@@ -362,11 +362,11 @@ void registerTeamRoutes(RouteTable &routes)
 {
     routes.get("/team/members", teamAccess, listMembers);
     routes.get("/team/role-presets", teamAccess, listRolePresets);
-    routes.post("/team/invite", teamAccess, {{"email", TextKind::Email, "Email"}, {"name", TextKind::Line, "Name"}},
+    routes.post("/team/invite", teamAccess, {{"email", TextKind::Email, "Email"}, {"name", TextKind::Name, "Name"}},
                 invite);
     routes.patch(R"(/team/members/([^/]+))", teamAccess, {}, updateMember);
     routes.remove(R"(/team/members/([^/]+))", teamAccess, removeMember);
-    routes.post("/team/role-presets", teamAccess, {{"name", TextKind::Line, "Preset name"}}, saveRolePreset);
+    routes.post("/team/role-presets", teamAccess, {{"name", TextKind::Name, "Preset name"}}, saveRolePreset);
 }
 
 } // namespace devbackend

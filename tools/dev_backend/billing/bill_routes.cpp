@@ -15,7 +15,7 @@ namespace devbackend {
 
 namespace {
 
-const RouteAccess billAccess = RouteAccess::of("billing");
+const RouteAccess billAccess = salesDocumentAccess("bills");
 
 // The IST calendar date of an instant as d/M/yyyy, dd/MM/yyyy and yyyy-MM-dd.
 std::vector<std::string> istDateTexts(const std::string &instant)
@@ -236,6 +236,9 @@ void updateBill(RouteCall &call)
         (*body)["payments"] = old["payments"];
     if (!body->contains("billDate"))
         (*body)["billDate"] = old["billDate"];
+    // An edit may move stock and money again: it needs room for a record, as a create does.
+    if (!call.roomFor(1))
+        return;
     const std::string instant = call.now();
     CatalogStore &catalog = call.catalog();
     AccountBook &accounts = call.accounts();
@@ -335,7 +338,7 @@ void registerBillRoutes(RouteTable &routes)
     routes.patch(R"(/bills/([^/]+))", billAccess, billTexts(), updateBill);
     routes.remove(R"(/bills/([^/]+))", billAccess, deleteBill);
     for (const std::string family : {"bills", "quotations", "proforma-invoices", "sale-orders"})
-        routes.get("/" + family + R"(/([^/]+)/invoice)", RouteAccess::of(salesDocumentModule(family)),
+        routes.get("/" + family + R"(/([^/]+)/invoice)", salesDocumentAccess(family),
                    [family](RouteCall &call) { getInvoice(call, family); });
 }
 

@@ -22,11 +22,6 @@ std::string documentNameOf(const std::string &family)
     return family == "proforma-invoices" ? "a proforma invoice" : "a sale order";
 }
 
-RouteAccess documentAccess(const std::string &family)
-{
-    return RouteAccess::of(salesDocumentModule(family));
-}
-
 void listDocuments(RouteCall &call, const std::string &family)
 {
     std::vector<const BillStore::Document *> matches;
@@ -153,21 +148,22 @@ void deleteDocument(RouteCall &call, const std::string &family)
 
 } // namespace
 
-std::string salesDocumentModule(const std::string &family)
+RouteAccess salesDocumentAccess(const std::string &family)
 {
-    return family == "quotations" ? "quotations" : "billing";
+    return RouteAccess::of(family == "quotations" ? "quotations" : "billing")
+        .withholding({"purchasePriceAtSale"}, {"products", "purchases"});
 }
 
 void registerQuotationRoutes(RouteTable &routes)
 {
     for (const std::string family : {"quotations", "proforma-invoices", "sale-orders"}) {
         const std::string base = "/" + family;
-        routes.get(base, documentAccess(family), [family](RouteCall &call) { listDocuments(call, family); });
-        routes.post(base, documentAccess(family), billTexts(),
+        routes.get(base, salesDocumentAccess(family), [family](RouteCall &call) { listDocuments(call, family); });
+        routes.post(base, salesDocumentAccess(family), billTexts(),
                     [family](RouteCall &call) { createDocument(call, family); });
-        routes.post(base + R"(/([^/]+)/convert)", documentAccess(family), billTexts(),
+        routes.post(base + R"(/([^/]+)/convert)", salesDocumentAccess(family), billTexts(),
                     [family](RouteCall &call) { convertDocument(call, family); });
-        routes.remove(base + R"(/([^/]+))", documentAccess(family),
+        routes.remove(base + R"(/([^/]+))", salesDocumentAccess(family),
                       [family](RouteCall &call) { deleteDocument(call, family); });
     }
 }

@@ -1,14 +1,17 @@
 #pragma once
 
+#include "dev_backend/server/route_access.h"
+
 #include <string>
 
 namespace devbackend {
 
 class RouteTable;
 
-// The permission module of a family of sales documents ("bills", "quotations",
-// "proforma-invoices", "sale-orders"): quotations their own, the others billing's.
-std::string salesDocumentModule(const std::string &family);
+// Who may call a route of a family of sales documents ("bills", "quotations",
+// "proforma-invoices", "sale-orders"): members with rights on its module (quotations their own,
+// the others billing's). Their lines' cost at sale is for members who keep products or purchases.
+RouteAccess salesDocumentAccess(const std::string &family);
 
 // /quotations, /proforma-invoices and /sale-orders over the store's sales documents: the newest
 // fifty with the count of all, creation priced as a bill with GST (no payment, no stock), the

@@ -108,6 +108,11 @@ void CatalogStore::postDifference(const StockByProduct &before, const StockByPro
     }
 }
 
+std::optional<std::string> CatalogStore::LedgerEntry::noteAsSeen(bool seesPurchases) const
+{
+    return seesPurchases || !reason.starts_with("PURCHASE") ? note : std::nullopt;
+}
+
 bool CatalogStore::countsAsIn(const LedgerEntry &entry)
 {
     return entry.reason.ends_with("_REVERSAL") ? entry.change < 0 : entry.change > 0;

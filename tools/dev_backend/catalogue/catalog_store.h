@@ -41,6 +41,10 @@ struct CatalogStore {
         std::string reason; // OPENING_STOCK, PURCHASE, SALE, ADJUSTMENT
         std::optional<std::string> note;
         std::string createdAt; // ISO 8601, UTC
+
+        // The note as a member reads it: a purchase's, or its return's, names the supplier, which
+        // only a member who may see purchases reads.
+        std::optional<std::string> noteAsSeen(bool seesPurchases) const;
     };
     struct Unit {
         std::string id;

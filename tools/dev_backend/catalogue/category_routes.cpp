@@ -139,7 +139,7 @@ void registerCategoryRoutes(RouteTable &routes)
 {
     // The products screen files products under them; tax rules name them.
     routes.get("/categories", categoryAccess.alsoReadBy({"products", "settings"}), listCategories);
-    const TextFields category{{"name", TextKind::Line, "Category name"}};
+    const TextFields category{{"name", TextKind::Name, "Category name"}};
     routes.post("/categories", categoryAccess, category, createCategory);
     routes.patch(R"(/categories/([^/]+))", categoryAccess, category, renameCategory);
     routes.remove(R"(/categories/([^/]+))", categoryAccess, deleteCategory);

@@ -16,10 +16,16 @@ namespace {
 
 constexpr std::size_t productPageSize = 30;
 const RouteAccess productAccess = RouteAccess::of("products");
+// A product picked for a line needs its name, unit, price and tax: what it cost is for members who
+// keep the catalogue or buy it in.
+RouteAccess withoutCosts(const RouteAccess &access)
+{
+    return access.withholding({"purchasePrice"}, {"products", "purchases"});
+}
 // The lines of every document, the barcode screen's picker, a product's tax rule and the stock
 // detail report choose from the catalogue.
-const RouteAccess productChoices =
-    productAccess.alsoReadBy({"billing", "quotations", "purchases", "barcodes", "settings", "reportsInventory"});
+const RouteAccess productChoices = withoutCosts(
+    productAccess.alsoReadBy({"billing", "quotations", "purchases", "barcodes", "settings", "reportsInventory"}));
 
 Json productJson(const CatalogStore::Product &p)
 {
@@ -42,14 +48,14 @@ Json productJson(const CatalogStore::Product &p)
     };
 }
 
-Json ledgerJson(const CatalogStore::LedgerEntry &e)
+Json ledgerJson(const CatalogStore::LedgerEntry &e, bool seesPurchases = true)
 {
     return Json{
         {"id", e.id},
         {"change", e.change},
         {"resultingQty", e.resultingQty},
         {"reason", e.reason},
-        {"note", optionalText(e.note)},
+        {"note", optionalText(e.noteAsSeen(seesPurchases))},
         {"createdAt", e.createdAt},
     };
 }
@@ -296,6 +302,10 @@ void updateProduct(RouteCall &call)
         call.refuse(422, error);
         return;
     }
+    const bool newBarcode = edit.newBarcodeValue || edit.generateBarcode;
+    const bool stockMoves = edit.hasStockQty && edit.fields.stockQty != product->stockQty;
+    if (!call.roomFor((newBarcode ? 1 : 0) + (stockMoves ? 1 : 0)))
+        return;
     CatalogStore::Product updated = edit.fields;
     updated.id = product->id;
     updated.taxGroupId = product->taxGroupId;
@@ -344,9 +354,10 @@ void stockHistory(RouteCall &call)
     }
     // Newest first; rows of the same instant in the reverse of their recording.
     std::stable_sort(rows.begin(), rows.end(), [](const auto *a, const auto *b) { return a->createdAt > b->createdAt; });
+    const bool seesPurchases = call.mayView("purchases");
     Json list = Json::array();
     for (const auto *row : rows)
-        list.push_back(ledgerJson(*row));
+        list.push_back(ledgerJson(*row, seesPurchases));
     call.reply(200, list);
 }
 
@@ -390,8 +401,8 @@ void adjustStock(RouteCall &call)
 void registerProductRoutes(RouteTable &routes)
 {
     routes.get("/products", productChoices, listProducts);
-    routes.get(R"(/products/by-barcode/(.+))", productAccess.alsoReadBy({"billing"}), findByBarcode);
-    const TextFields product{{"name", TextKind::Line, "Product name"},
+    routes.get(R"(/products/by-barcode/(.+))", withoutCosts(productAccess.alsoReadBy({"billing"})), findByBarcode);
+    const TextFields product{{"name", TextKind::Name, "Product name"},
                              {"sku", TextKind::Line, "SKU"},
                              {"hsnSacCode", TextKind::Line, "HSN/SAC code"},
                              {"newBarcodeValue", TextKind::Line, "Barcode value"}};

@@ -206,10 +206,10 @@ void deleteTaxRule(RouteCall &call)
 void registerTaxRoutes(RouteTable &routes)
 {
     routes.get("/tax-groups", taxChoices, listTaxGroups);
-    routes.post("/tax-groups", taxAccess, {{"name", TextKind::Line, "Tax group name"}}, createTaxGroup);
+    routes.post("/tax-groups", taxAccess, {{"name", TextKind::Name, "Tax group name"}}, createTaxGroup);
     routes.remove(R"(/tax-groups/([^/]+))", taxAccess, deleteTaxGroup);
     routes.get("/tax-rules", taxChoices, listTaxRules);
-    routes.post("/tax-rules", taxAccess, {{"name", TextKind::Line, "Rule name"}}, createTaxRule);
+    routes.post("/tax-rules", taxAccess, {{"name", TextKind::Name, "Rule name"}}, createTaxRule);
     routes.remove(R"(/tax-rules/([^/]+))", taxAccess, deleteTaxRule);
 }
 

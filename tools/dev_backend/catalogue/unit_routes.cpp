@@ -70,7 +70,7 @@ void deleteUnit(RouteCall &call)
 void registerUnitRoutes(RouteTable &routes)
 {
     routes.get("/units", unitAccess, listUnits);
-    routes.post("/units", unitAccess, {{"name", TextKind::Line, "Unit name"}}, createUnit);
+    routes.post("/units", unitAccess, {{"name", TextKind::Name, "Unit name"}}, createUnit);
     routes.remove(R"(/units/([^/]+))", unitAccess, deleteUnit);
 }
 

@@ -41,8 +41,8 @@ ImportEntity partyImportEntity(const PartyFamily &family)
     // Importing parties changes them: the same right as the family's own changes.
     entity.module = family.module;
     entity.fields = {
-        {"name", "Name", true},
-        {"phone", "Phone", false},
+        {"name", "Name", true, TextKind::Name},
+        {"phone", "Phone", false, TextKind::Phone},
         {"email", "Email", false, TextKind::Email},
         {"gstin", "GSTIN", false},
         {"address", "Address", false, TextKind::Note},

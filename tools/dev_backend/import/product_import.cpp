@@ -159,7 +159,7 @@ ImportEntity productImportEntity()
     ImportEntity entity;
     entity.module = "products";
     entity.fields = {
-        {"name", "Name", true},
+        {"name", "Name", true, TextKind::Name},
         {"sku", "SKU", false},
         {"hsnSacCode", "HSN/SAC code", false},
         {"category", "Category", false},

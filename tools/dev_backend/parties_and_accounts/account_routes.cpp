@@ -134,9 +134,11 @@ std::string readAccount(const Json &body, AccountBook::Account &out)
 
 const RouteAccess accountAccess = RouteAccess::of("accounts");
 // Every payment, refund and expense names an account: the screens that record one choose it from
-// the list (the balances are on the dashboard already), as the bank statement does.
+// the list, as the bank statement does. A pick needs the account's name and type: its balance and
+// bank details are for members who may see accounts.
 const RouteAccess accountChoices =
-    accountAccess.alsoReadBy({"billing", "quotations", "purchases", "expenses", "reportsFinancial"});
+    accountAccess.alsoReadBy({"billing", "quotations", "purchases", "expenses", "reportsFinancial"})
+        .withholding({"balance", "bankName", "accountHolderName", "ifsc", "branch"}, {"accounts"});
 
 void listAccounts(RouteCall &call)
 {
@@ -374,10 +376,10 @@ void registerAccountRoutes(RouteTable &routes)
     routes.get("/accounts/summary", accountAccess, summarizeAccounts);
     routes.get("/accounts/transactions", accountAccess, listAllMovements);
     routes.get(R"(/accounts/([^/]+)/transactions)", accountAccess, listAccountMovements);
-    const TextFields account{{"name", TextKind::Line, "Account name"},
-                             {"bankName", TextKind::Line, "Bank name"},
-                             {"accountHolderName", TextKind::Line, "Account holder name"},
-                             {"ifsc", TextKind::Line, "IFSC"},
+    const TextFields account{{"name", TextKind::Name, "Account name"},
+                             {"bankName", TextKind::Name, "Bank name"},
+                             {"accountHolderName", TextKind::Name, "Account holder name"},
+                             {"ifsc", TextKind::Ifsc, "IFSC"},
                              {"branch", TextKind::Line, "Branch"}};
     // A movement's note shows in the cash book and the bank statement.
     const TextFields movement{{"note", TextKind::Note, "Note"}};

@@ -30,7 +30,7 @@ const SeedCustomer regulars[] = {
     {"Priya Kulkarni", "", "priya.kulkarni@outlook.com", "", ""},
     {"Green Leaf Canteen", "9850098500", "", "", ""},
     {"Anand Sweets", "9011223344", "anandsweets@yahoo.co.in", "", ""},
-    {"Mohammed Shaikh", "N/A", "", "", ""},
+    {"Mohammed Shaikh", "", "", "", ""},
 };
 
 const char *firstNames[] = {"Amit", "Neha", "Rahul", "Pooja", "Suresh", "Kavita", "Vikram", "Anjali"};

@@ -196,6 +196,9 @@ void updateExpense(RouteCall &call)
         call.refuse(422, *refusal);
         return;
     }
+    // An edit may move money again: it needs room for a record, as a create does.
+    if (!call.roomFor(1))
+        return;
     const ExpenseBook::Expense before = *expense;
     expense->categoryId = fields->categoryId;
     expense->accountId = fields->accountId;
@@ -261,7 +264,7 @@ void registerExpenseRoutes(RouteTable &routes)
     routes.patch(R"(/expenses/([^/]+))", expenseAccess, expense, updateExpense);
     routes.remove(R"(/expenses/([^/]+))", expenseAccess, deleteExpense);
     routes.get("/expense-categories", expenseAccess, listExpenseCategories);
-    routes.post("/expense-categories", expenseAccess, {{"name", TextKind::Line, "Category name"}}, createExpenseCategory);
+    routes.post("/expense-categories", expenseAccess, {{"name", TextKind::Name, "Category name"}}, createExpenseCategory);
 }
 
 } // namespace devbackend

@@ -153,7 +153,7 @@ void registerDirection(RouteTable &routes, const Direction &direction)
 {
     routes.get(direction.path, paymentAccess(direction), [direction](RouteCall &call) { listPartyPayments(call, direction); });
     routes.post(direction.path, paymentAccess(direction),
-                {{"partyName", TextKind::Line, "Party name"}, {"note", TextKind::Note, "Note"}},
+                {{"partyName", TextKind::Name, "Party name"}, {"note", TextKind::Note, "Note"}},
                 [direction](RouteCall &call) { recordPartyPayment(call, direction); });
 }
 

@@ -169,8 +169,8 @@ void registerPartyRoutes(RouteTable &routes, const PartyFamily &family)
     const std::string one = collection + "/([^/]+)";
     routes.get(collection, family.access(), [family](RouteCall &call) { listParties(call, family); });
     // Names and contacts print on every document and show in every list.
-    const TextFields party{{"name", TextKind::Line, family.noun + " name"},
-                           {"phone", TextKind::Line, "Phone"},
+    const TextFields party{{"name", TextKind::Name, family.noun + " name"},
+                           {"phone", TextKind::Phone, "Phone"},
                            {"email", TextKind::Email, "Email"},
                            {"gstin", TextKind::Line, "GSTIN"},
                            {"address", TextKind::Note, "Address"}};

@@ -140,8 +140,8 @@ Json PurchaseBook::previewOf(const Json &items, const CatalogStore &catalog)
 
 TextFields purchaseTexts()
 {
-    return {{"supplierName", TextKind::Line, "Supplier name"},
-            {"supplierPhone", TextKind::Line, "Supplier phone"},
+    return {{"supplierName", TextKind::Name, "Supplier name"},
+            {"supplierPhone", TextKind::Phone, "Supplier phone"},
             {"supplierGstin", TextKind::Line, "Supplier GSTIN"},
             {"referenceNumber", TextKind::Line, "Reference number"},
             {"notes", TextKind::Note, "Notes"},

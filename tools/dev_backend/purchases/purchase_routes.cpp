@@ -85,6 +85,9 @@ void updatePurchase(RouteCall &call)
     // Payments left out of the body stay as they were, each with its id and date.
     if (!body->contains("payments"))
         (*body)["payments"] = (*old)["payments"];
+    // An edit may move stock and money again: it needs room for a record, as a create does.
+    if (!call.roomFor(1))
+        return;
     const std::string now = call.now();
     const PurchaseReach reach = call.purchaseReach();
     try {

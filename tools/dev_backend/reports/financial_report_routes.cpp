@@ -369,6 +369,8 @@ std::optional<ReportOutput> partyLedgerStatement(RouteCall &call)
     const std::optional<UnlistedPartyTotals> unlisted =
         customers ? walkInTotals(call) : purchasesWithoutSupplierTotals(call);
 
+    // A party's phone is for members who may see the party's own records; the figures are the report's.
+    const bool phones = call.mayView(customers ? "customers" : "purchases");
     ReportOutput output;
     ReportSheet &sheet = output.sheet;
     sheet.headers = {"Name", "Phone", customers ? "Billed (₹)" : "Purchased (₹)", "Paid (₹)", "Due (₹)"};
@@ -376,13 +378,14 @@ std::optional<ReportOutput> partyLedgerStatement(RouteCall &call)
     long long billed = 0, paid = 0, due = 0;
     for (const PartyLedgerTotals &totals : parties) {
         const PartyRecord &party = *totals.party;
+        const std::optional<std::string> phone = phones ? party.phone : std::nullopt;
         rows.push_back(Json{{"id", party.id},
                             {"name", party.name},
-                            {"phone", party.phone ? Json(*party.phone) : Json(nullptr)},
+                            {"phone", phone ? Json(*phone) : Json(nullptr)},
                             {"totalBilled", reportRupees(totals.billed)},
                             {"totalPaid", reportRupees(totals.paid)},
                             {"totalDue", reportRupees(totals.due)}});
-        sheet.rows.push_back({ReportSheet::text(party.name), ReportSheet::text(party.phone.value_or("")),
+        sheet.rows.push_back({ReportSheet::text(party.name), ReportSheet::text(phone.value_or("")),
                               ReportSheet::money(totals.billed), ReportSheet::money(totals.paid),
                               ReportSheet::money(totals.due)});
         billed += totals.billed;

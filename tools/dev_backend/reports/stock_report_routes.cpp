@@ -234,6 +234,7 @@ std::optional<ReportOutput> stockDetail(RouteCall &call)
     std::stable_sort(movements.begin(), movements.end(),
                      [](const auto &a, const auto &b) { return a.first < b.first; });
 
+    const bool seesPurchases = call.mayView("purchases");
     ReportOutput output;
     output.sheet.headers = {"Date", "Product", "Reason", "Change", "Resulting Qty", "Note"};
     Json rows = Json::array();
@@ -253,12 +254,12 @@ std::optional<ReportOutput> stockDetail(RouteCall &call)
                             {"change", stockQuantity(change)},
                             {"resultingQty", stockQuantity(stockMilli(entry->resultingQty))},
                             {"reason", entry->reason},
-                            {"note", reportTextOrNull(entry->note)},
+                            {"note", reportTextOrNull(entry->noteAsSeen(seesPurchases))},
                             {"createdAt", entry->createdAt}});
         output.sheet.rows.push_back({ReportSheet::text(istDateText(at)), ReportSheet::text(name),
                                      ReportSheet::text(entry->reason), ReportSheet::number(stockQuantity(change)),
                                      ReportSheet::number(stockQuantity(stockMilli(entry->resultingQty))),
-                                     ReportSheet::text(entry->note.value_or(""))});
+                                     ReportSheet::text(entry->noteAsSeen(seesPurchases).value_or(""))});
     }
     output.reply = Json{
         {"from", isoInstant(from)},

@@ -130,17 +130,32 @@ void DemoStore::countRecords(const std::string &organizationId)
     recordTally.set(organizationId, recordsOf(organizationId));
 }
 
-std::optional<std::string> DemoStore::whyFull(const std::string &organizationId)
+std::optional<std::string> DemoStore::whyFull(const std::string &organizationId, std::size_t adding)
 {
     const std::size_t records = recordsOf(organizationId);
     recordTally.set(organizationId, records);
-    if (records >= maxRecordsPerStore)
+    const RecordTally::Others others = recordTally.othersThan(organizationId);
+    if (records + adding > maxRecordsPerStore)
         return "This store holds " + std::to_string(records) + " records, and one store can hold at most "
                + std::to_string(maxRecordsPerStore) + " here. Delete records it no longer needs to add new ones.";
-    if (recordTally.othersThan(organizationId) + records >= maxRecordsInAll)
+    if (others.account && *others.account + records + adding > maxRecordsPerAccount)
+        return "The stores of this store's owner hold " + std::to_string(*others.account + records)
+               + " records together, and one account's stores can hold at most " + std::to_string(maxRecordsPerAccount)
+               + " here. Delete records they no longer need to add new ones.";
+    if (others.all + records + adding > maxRecordsInAll)
         return "The stores on this server hold " + std::to_string(maxRecordsInAll)
                + " records together, the most it can hold. Delete records no longer needed to add new ones.";
     return std::nullopt;
+}
+
+std::optional<std::string> DemoStore::whyNoNewStore(const std::string &userId) const
+{
+    const auto owned = std::count_if(memberships.begin(), memberships.end(), [&userId](const Membership &m) {
+        return m.userId == userId && m.role == "OWNER";
+    });
+    if (std::size_t(owned) < maxStoresPerAccount)
+        return std::nullopt;
+    return "You own " + std::to_string(owned) + " stores, the most one account can own here.";
 }
 
 const DemoStore::User &DemoStore::userForEmail(const std::string &email)

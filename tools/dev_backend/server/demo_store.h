@@ -196,20 +196,30 @@ struct DemoStore {
     // A store's sales documents, pointed at the store's customers, which they name.
     BillStore &billsOf(const std::string &organizationId);
 
-    // The most records one store holds, and all stores together: at either a store takes no new
-    // record, so that the memory the books and their reports take, and how long a store's whole
-    // history takes to read, stay bounded. A record is any entry of a store's books: a document,
-    // party, product, payment, expense, account, unit, category, tax rule or barcode, and each stock
-    // or money movement made.
+    // The most records one store holds, the stores one account owns together, and all stores
+    // together: past any of them a store takes no new record, so that the memory the books and
+    // their reports take, and how long a store's whole history takes to read, stay bounded, and no
+    // account fills what the others share (an account holds half of it at most). A record is any
+    // entry of a store's books: a document, party, product, payment, expense, account, unit,
+    // category, tax rule or barcode, and each stock or money movement made.
     static constexpr std::size_t maxRecordsPerStore = 200000;
+    static constexpr std::size_t maxRecordsPerAccount = 200000;
     static constexpr std::size_t maxRecordsInAll = 400000;
+    // The most stores one account owns.
+    static constexpr std::size_t maxStoresPerAccount = 20;
     // How many records the store holds. Hold the store's lock.
     std::size_t recordsOf(const std::string &organizationId);
-    // Notes what the store holds now for the cap on all stores. Hold the store's lock.
+    // Notes what the store holds now for the caps on its account's and all stores. Hold the
+    // store's lock.
     void countRecords(const std::string &organizationId);
-    // Why the store may take no new record (it or all stores are at their cap), with the limit;
-    // nothing while it has room. Hold the store's lock.
-    std::optional<std::string> whyFull(const std::string &organizationId);
+    // Why the store may not take `adding` more records (they would pass its cap, its owner's or all
+    // stores'), with the limit; nothing while it has room. The one check of every write that adds records:
+    // a create (the route table), an import's row, an edit that moves stock or money. Hold the
+    // store's lock.
+    std::optional<std::string> whyFull(const std::string &organizationId, std::size_t adding = 1);
+    // Why the user may not open another store (they own as many as an account may), or nothing.
+    // Hold the accounts lock.
+    std::optional<std::string> whyNoNewStore(const std::string &userId) const;
 
     // The active (not merely invited) membership of a user in a store, or null.
     const Membership *membershipOf(const std::string &userId, const std::string &organizationId) const;

@@ -64,19 +64,29 @@ std::optional<std::string> FieldLimits::lineCount(std::size_t count)
 
 std::optional<std::string> FieldLimits::text(std::string_view text, const std::string &field, TextKind kind)
 {
+    const std::size_t first = text.find_first_not_of(' ');
+    const std::string_view trimmed =
+        first == std::string_view::npos ? std::string_view() : text.substr(first, text.find_last_not_of(' ') - first + 1);
     if (kind == TextKind::Email) {
-        const std::size_t first = text.find_first_not_of(' ');
-        if (first == std::string_view::npos || isEmailAddress(text.substr(first, text.find_last_not_of(' ') - first + 1)))
+        if (trimmed.empty() || isEmailAddress(trimmed))
             return std::nullopt;
         return std::string("Enter a valid e-mail address.");
     }
-    const std::size_t max = kind == TextKind::Line ? maxName : maxNote;
+    const std::size_t max = kind == TextKind::Note ? maxNote : maxName;
     if (characters(text) > max)
         return field + " can be at most " + std::to_string(max) + " characters.";
     if (hasInvisibleCharacter(text))
         return field + " can't contain control characters or invisible characters.";
-    if (kind == TextKind::Line && hasLineBreak(text))
+    if (kind != TextKind::Note && hasLineBreak(text))
         return field + " can't contain tabs or line breaks.";
+    if (trimmed.empty())
+        return std::nullopt;
+    if (kind == TextKind::Name && !hasLetterOrDigit(trimmed))
+        return field + " must contain a letter or a digit.";
+    if (kind == TextKind::Phone && !isPhoneNumber(trimmed))
+        return field + " must have 6 to 15 digits, with nothing else but a + before them and spaces, hyphens or brackets.";
+    if (kind == TextKind::Ifsc && !isIfsc(trimmed))
+        return field + " must be four letters, a 0 and six letters or digits, as in HDFC0001234.";
     return std::nullopt;
 }
 

@@ -9,10 +9,14 @@ namespace devbackend {
 
 // The kinds of text a request carries: each has its cap and says what it may hold besides what
 // no text may (control and invisible characters, see hasInvisibleCharacter).
+// A blank text (spaces alone) is the route's to judge, whatever its kind: it may be optional.
 enum class TextKind {
-    Line,  // a name, a phone, a number, a code: one line (no tab or line break), FieldLimits::maxName
+    Line,  // a number, a code, a word: one line (no tab or line break), FieldLimits::maxName
+    Name,  // a name: one line as Line, with a letter or a digit in it (see hasLetterOrDigit)
+    Phone, // a phone number (see isPhoneNumber), spaces at either end aside
+    Ifsc,  // a bank branch's IFSC (see isIfsc), spaces at either end aside
     Note,  // a note, a reason, an address: tabs and line breaks too, FieldLimits::maxNote
-    Email, // an e-mail address (see isEmailAddress), spaces at either end aside; blank is the route's to judge
+    Email, // an e-mail address (see isEmailAddress), spaces at either end aside
 };
 
 // The bounds every family holds the numbers and texts of a body to, so that nothing stored can

@@ -37,6 +37,8 @@ constexpr int maxRequestsPerConnection = 100;
 constexpr auto sweepEvery = 50ms;
 constexpr const char *tooManyText = "Too many connections. Try again in a moment.";
 constexpr const char *busyText = "The server is busy with other requests. Try again in a moment.";
+constexpr const char *controlText = "A request's line and headers can't hold control characters.";
+constexpr const char *bareLineFeedText = "Each line of a request's head must end with CR LF.";
 
 std::string peerOf(const sockaddr_storage &address)
 {
@@ -54,6 +56,29 @@ bool isHeaderName(std::string_view name)
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
                || std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
     });
+}
+
+// The refusal of the first byte of head from checked on that breaks HTTP's line rules: a control
+// character (a NUL, a CR that ends no line) or a line ended by a bare LF, where a proxy in front
+// could end a header that the server reads on. None while all is well; checked then tells how far
+// it looked (a CR last waits for the byte after it).
+const char *headProblem(std::string_view head, std::size_t &checked)
+{
+    for (; checked < head.size(); ++checked) {
+        const char c = head[checked];
+        if (c == '\r') {
+            if (checked + 1 == head.size())
+                return nullptr;
+            if (head[checked + 1] != '\n')
+                return controlText;
+            ++checked; // the line feed after it
+        } else if (c == '\n') {
+            return bareLineFeedText;
+        } else if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F) {
+            return controlText;
+        }
+    }
+    return nullptr;
 }
 
 std::size_t digitCount(std::string_view text)
@@ -136,6 +161,7 @@ struct HttpServer::Connection {
     std::string peer;
     std::string buffer;           // read and not yet served
     std::size_t scanned = 0;      // the head ends after this
+    std::size_t headChecked = 0;  // the head's bytes before this keep HTTP's line rules
     std::size_t requestEnd = 0;   // once the head is read: head and body
     bool bodyUnread = false;      // handed on at its head: its route refuses it without reading it
     bool continueSent = false;
@@ -161,6 +187,7 @@ struct HttpServer::Connection {
     void nextRequest(Clock::time_point now)
     {
         scanned = 0;
+        headChecked = 0;
         requestEnd = 0;
         bodyUnread = false;
         continueSent = false;
@@ -438,6 +465,12 @@ void HttpServer::advance(int fd)
     std::string &buffer = connection.buffer;
     if (connection.requestEnd == 0) {
         const std::size_t end = buffer.find("\r\n\r\n", connection.scanned);
+        // The head's bytes only: the body is its route's to read.
+        if (const char *problem = headProblem(std::string_view(buffer).substr(0, end == std::string::npos ? end : end + 4),
+                                              connection.headChecked)) {
+            turnAway(fd, 400, problem);
+            return;
+        }
         if (end == std::string::npos) {
             connection.scanned = buffer.size() < 3 ? 0 : buffer.size() - 3;
             if (buffer.size() > maxHeadBytes)

@@ -22,8 +22,8 @@ namespace devbackend {
 // request is whole (line, headers and body); only then does a worker take it and run its route. The
 // reply leaves as fast as the caller takes it: what the socket does not take at once, the reading
 // thread sends as the caller reads, and the connection then waits there for its next request.
-// - Requests take their turns by lane (laneBy(): the store they are for): at most 4 of one lane are
-//   served at once, and a free worker takes the waiting request of the lane with the fewest being
+// - Requests take their turns by lane (laneBy(): the account they come from): at most 4 of one lane
+//   are served at once, and a free worker takes the waiting request of the lane with the fewest being
 //   served, first come first served among equals. A request that waited 30 s for its turn is
 //   answered 503, so a lane's crowd never holds the workers other lanes need.
 // - Replies waiting for their callers hold at most 256 MB together: a reply that would pass it is
@@ -31,8 +31,10 @@ namespace devbackend {
 // - A request's line and headers must arrive within 5 s of the connection starting to wait for
 //   them (connected, or its last reply sent): an idle connection is closed then too.
 // - A head with a line that is not a header's name, a colon and its value, with a Content-Length
-//   that is not a number, or with two different ones, is answered 400 at once and the connection
-//   closed: a proxy in front could read such a stream as other requests than the back-end does.
+//   that is not a number, or with two different ones, with a control character (a NUL, a CR that
+//   ends no line) or a line ended by a bare LF, is answered 400 as soon as it arrives and the
+//   connection closed: a proxy in front could read such a stream as other requests than the
+//   back-end does.
 // - A body may pause 5 s at most and must have arrived 30 s after the request's first byte; the
 //   reply then has 30 s of its own to be taken, and the caller may pause 5 s at most in taking it.
 // - One address keeps at most 64 connections open, and all addresses 512. A connection past its

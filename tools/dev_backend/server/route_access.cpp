@@ -47,6 +47,15 @@ std::string levelOf(const nlohmann::ordered_json &permissions, const std::string
     return it != permissions.end() && it->is_string() ? it->get<std::string>() : "NONE";
 }
 
+// Whether these rights view or manage one of modules.
+bool mayViewAny(const nlohmann::ordered_json &permissions, const std::vector<std::string> &modules)
+{
+    return std::any_of(modules.begin(), modules.end(), [&permissions](const std::string &module) {
+        const std::string level = levelOf(permissions, module);
+        return level == "VIEW" || level == "MANAGE";
+    });
+}
+
 } // namespace
 
 const std::vector<std::string> &RouteAccess::permissionModules()
@@ -125,11 +134,17 @@ RouteAccess RouteAccess::exporting(std::string refusal) const
     return access;
 }
 
-RouteAccess RouteAccess::refusing(Refusal noStore, Refusal notMember) const
+RouteAccess RouteAccess::withholding(std::vector<std::string> members, std::vector<std::string> unlessViewing) const
+{
+    RouteAccess access = *this;
+    access.withheld.push_back({std::move(members), std::move(unlessViewing)});
+    return access;
+}
+
+RouteAccess RouteAccess::refusing(Refusal noStore) const
 {
     RouteAccess access = *this;
     access.noStore = std::move(noStore);
-    access.notMember = std::move(notMember);
     return access;
 }
 
@@ -152,11 +167,7 @@ std::optional<RouteAccess::Refusal> RouteAccess::refusalFor(const std::string &m
     if (modules.empty())
         return std::nullopt;
     if (reads(method)) {
-        const bool mayView = std::any_of(modules.begin(), modules.end(), [&permissions](const std::string &module) {
-            const std::string level = levelOf(permissions, module);
-            return level == "VIEW" || level == "MANAGE";
-        });
-        if (mayView)
+        if (mayViewAny(permissions, modules))
             return std::nullopt;
         return Refusal{403, gatheredRefusal.value_or("You do not have permission to view " + nounOf(modules.front()) + ".")};
     }
@@ -164,6 +175,16 @@ std::optional<RouteAccess::Refusal> RouteAccess::refusalFor(const std::string &m
     if (mayManage(modules.front()) || std::any_of(changers.begin(), changers.end(), mayManage))
         return std::nullopt;
     return Refusal{403, exportRefusal.value_or("You do not have permission to change " + nounOf(modules.front()) + ".")};
+}
+
+std::vector<std::string> RouteAccess::withheldFrom(const nlohmann::ordered_json &permissions) const
+{
+    std::vector<std::string> members;
+    for (const Withheld &rule : withheld) {
+        if (!mayViewAny(permissions, rule.unlessViewing))
+            members.insert(members.end(), rule.members.begin(), rule.members.end());
+    }
+    return members;
 }
 
 } // namespace devbackend

@@ -46,8 +46,16 @@ struct RouteAccess {
     std::optional<std::string> gatheredRefusal;
     // Set for an export: said to a member without manage rights.
     std::optional<std::string> exportRefusal;
+    // Members of the route's replies, at any depth, that a reader who may view none of
+    // unlessViewing does not get: a choice list read for a pick says only what the pick needs.
+    struct Withheld {
+        std::vector<std::string> members;
+        std::vector<std::string> unlessViewing;
+    };
+    std::vector<Withheld> withheld;
     Refusal noStore{403, "Select a store first"};
-    Refusal notMember{403, "Select a store first"};
+    // A token of a store the user was removed from (or left) since.
+    Refusal notMember{403, "You are no longer a member of this store"};
 
     static RouteAccess anyone();
     static RouteAccess signedIn();
@@ -70,15 +78,20 @@ struct RouteAccess {
     RouteAccess changingNothing() const;
     // The same route, a bulk read that needs manage rights, refused with refusal.
     RouteAccess exporting(std::string refusal) const;
-    // The same route, with the family's own answers to a token of no store and of a store the user
-    // left.
-    RouteAccess refusing(Refusal noStore, Refusal notMember) const;
+    // The same route, its replies without members for a reader who may view none of unlessViewing
+    // (the balances of a list of accounts for one who may not see accounts).
+    RouteAccess withholding(std::vector<std::string> members, std::vector<std::string> unlessViewing) const;
+    // The same route, with the family's own answer to a token of no store.
+    RouteAccess refusing(Refusal noStore) const;
 
     // Whether a request with method only reads.
     bool reads(const std::string &method) const;
     // The refusal for a member with these rights (module name to "NONE", "VIEW" or "MANAGE")
     // calling the route with method, or none when they may.
     std::optional<Refusal> refusalFor(const std::string &method, const nlohmann::ordered_json &permissions) const;
+
+    // The members of the route's replies that a member with these rights does not get.
+    std::vector<std::string> withheldFrom(const nlohmann::ordered_json &permissions) const;
 
     // The sixteen permission modules' names.
     static const std::vector<std::string> &permissionModules();

@@ -6,17 +6,19 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <functional>
 #include <stdexcept>
 #include <thread>
 
 namespace devbackend {
 
 RouteCall::RouteCall(DevBackend &backend, std::unique_lock<std::mutex> &lock, Holding holding,
-                     const httplib::Request &request, httplib::Response &response,
+                     const RouteAccess &access, const httplib::Request &request, httplib::Response &response,
                      std::optional<DemoStore::AccessToken> session, std::optional<DemoStore::Membership> member)
     : m_backend(backend)
     , m_lock(lock)
     , m_holding(holding)
+    , m_access(access)
     , m_request(request)
     , m_response(response)
     , m_session(std::move(session))
@@ -67,6 +69,14 @@ bool RouteCall::mayView(const std::string &module) const
 {
     const std::string rights = level(module);
     return rights == "VIEW" || rights == "MANAGE";
+}
+
+std::vector<std::string> RouteCall::withheld() const
+{
+    if (m_access.withheld.empty())
+        return {};
+    // A member removed while the call let others in is given what one without rights is.
+    return m_access.withheldFrom(m_member ? m_member->permissions : Json::object());
 }
 
 BillStore::Author RouteCall::author() const
@@ -220,7 +230,24 @@ std::optional<RouteCall::Upload> RouteCall::upload(const std::string &part) cons
 
 void RouteCall::reply(int status, const Json &body)
 {
-    sendJson(m_response, status, body);
+    const std::vector<std::string> members = withheld();
+    if (members.empty()) {
+        sendJson(m_response, status, body);
+        return;
+    }
+    Json shown = body;
+    const std::function<void(Json &)> leaveOut = [&](Json &value) {
+        if (value.is_object()) {
+            for (const std::string &member : members)
+                value.erase(member);
+        }
+        if (value.is_structured()) {
+            for (Json &inner : value)
+                leaveOut(inner);
+        }
+    };
+    leaveOut(shown);
+    sendJson(m_response, status, shown);
 }
 
 void RouteCall::refuse(int status, const std::string &message)
@@ -247,6 +274,16 @@ void RouteCall::replyContent(int status, const std::string &content, const std::
 void RouteCall::redirect(const std::string &location)
 {
     m_response.set_redirect(location);
+}
+
+bool RouteCall::roomFor(std::size_t records)
+{
+    if (records == 0)
+        return true;
+    const std::optional<std::string> full = store().whyFull(organizationId(), records);
+    if (full)
+        refuse(422, *full);
+    return !full;
 }
 
 bool RouteCall::letOthersIn()

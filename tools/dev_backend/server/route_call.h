@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dev_backend/server/demo_store.h"
+#include "dev_backend/server/route_access.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace httplib {
 struct Request;
@@ -26,9 +28,9 @@ class RouteCall {
 public:
     enum class Holding { StoreLock, AccountsLock };
 
-    RouteCall(DevBackend &backend, std::unique_lock<std::mutex> &lock, Holding holding, const httplib::Request &request,
-              httplib::Response &response, std::optional<DemoStore::AccessToken> session,
-              std::optional<DemoStore::Membership> member);
+    RouteCall(DevBackend &backend, std::unique_lock<std::mutex> &lock, Holding holding, const RouteAccess &access,
+              const httplib::Request &request, httplib::Response &response,
+              std::optional<DemoStore::AccessToken> session, std::optional<DemoStore::Membership> member);
 
     DevBackend &backend() const { return m_backend; }
     DemoStore &store() const;
@@ -101,6 +103,7 @@ public:
     // A file part of a multipart body.
     std::optional<Upload> upload(const std::string &part) const;
 
+    // The body without the members the route withholds from the caller (RouteAccess::withholding).
     void reply(int status, const Json &body);
     // The error shape every family answers with: {"message": "..."}.
     void refuse(int status, const std::string &message);
@@ -111,6 +114,11 @@ public:
     // A reply that is no JSON: a page, an image.
     void replyContent(int status, const std::string &content, const std::string &contentType);
     void redirect(const std::string &location);
+
+    // Whether the store may take `records` more records (see DemoStore::whyFull); otherwise answers
+    // 422 with the limit. For an edit that adds records (moves stock or money, makes a barcode), asked
+    // before it changes anything: a create is weighed by the route table before it runs.
+    bool roomFor(std::size_t records);
 
     // For a handler that works through many rows: when other requests wait for the store, lets
     // them in and takes the store back. True when any of them may have changed the store: what
@@ -124,6 +132,8 @@ public:
     void withoutStore(const std::function<void()> &work);
 
 private:
+    // The members the route withholds from the caller, by the rights they hold now.
+    std::vector<std::string> withheld() const;
     // Lets the store's lock go (a write counted as a change first); the store's revision then.
     std::uint64_t letStoreGo();
     void takeStoreBack(const std::string &userId, const std::string &organizationId);
@@ -131,6 +141,7 @@ private:
     DevBackend &m_backend;
     std::unique_lock<std::mutex> &m_lock;
     Holding m_holding;
+    const RouteAccess &m_access;
     const httplib::Request &m_request;
     httplib::Response &m_response;
     std::optional<DemoStore::AccessToken> m_session;

@@ -248,8 +248,8 @@ void serve(DevBackend &backend, const RouteAccess &access, const TextFields *tex
         return;
     }
     RouteCall call(backend, storeId ? storeLock : accounts,
-                   storeId ? RouteCall::Holding::StoreLock : RouteCall::Holding::AccountsLock, req, res, session,
-                   member);
+                   storeId ? RouteCall::Holding::StoreLock : RouteCall::Holding::AccountsLock, access, req, res,
+                   session, member);
     runOnce(backend, handler, call, req, res, session ? &*session : nullptr);
     if (DevControls *controls = backend.devControls(); controls && controls->cutsReply(req.method, req.path))
         cutReply(res);

@@ -21,8 +21,9 @@ class RouteCall;
 // Where the route families register: each route with its access and a handler, and a write route
 // with the texts its body carries. The table answers what the access refuses (401, 403 or the
 // family's own refusal) and a text its kind does not take (422, see TextFields), holds the
-// caller's store's lock (on a route of no store, the accounts lock) for the rest of the call, and
-// hands the handler the caller and their store.
+// caller's store's lock (on a route of no store, the accounts lock) for the rest of the call,
+// hands the handler the caller and their store, and leaves out of the replies what the access
+// withholds from the caller (RouteAccess::withholding).
 class RouteTable {
 public:
     using Handler = std::function<void(RouteCall &call)>;

@@ -1,5 +1,9 @@
 #include "dev_backend/server/text_checks.h"
 
+#include <QChar>
+#include <QList>
+#include <QString>
+
 #include <algorithm>
 #include <utility>
 
@@ -46,16 +50,34 @@ bool isVariationSelector(char32_t c)
     return within(c, 0xFE00, 0xFE0F);
 }
 
+// Whether c has no shape of its own: private use, unassigned (noncharacters among them), or a
+// format character other than the joiners, whose place shapesPrevious judges. Qt's tables say
+// which code points are which.
+bool hasNoShape(char32_t c)
+{
+    switch (QChar::category(c)) {
+    case QChar::Other_PrivateUse:
+    case QChar::Other_NotAssigned:
+        return true;
+    case QChar::Other_Format:
+        return c != 0x200C && c != 0x200D;
+    default:
+        return false;
+    }
+}
+
 // Whether c shows as nothing wherever it stands (see hasInvisibleCharacter).
 bool isAlwaysInvisible(char32_t c)
 {
     if (c < 0x20)
         return c != '\t' && c != '\n' && c != '\r';
+    if (c < 0x7F)
+        return false;
     return within(c, 0x7F, 0x9F) || c == 0xAD || c == 0x34F || c == 0x61C || c == 0x115F || c == 0x1160
            || c == 0x17B4 || c == 0x17B5 || within(c, 0x180B, 0x180F) || c == 0x200B || c == 0x200E || c == 0x200F
-           || within(c, 0x2028, 0x202E) || within(c, 0x2060, 0x206F) || c == 0x3164 || c == 0xFEFF || c == 0xFFA0
-           || within(c, 0xFFF0, 0xFFFB) || within(c, 0x1BCA0, 0x1BCA3) || within(c, 0x1D173, 0x1D17A)
-           || within(c, 0xE0000, 0xE0FFF);
+           || within(c, 0x2028, 0x202E) || within(c, 0x2060, 0x206F) || c == 0x2800 || c == 0x3164 || c == 0xFEFF
+           || c == 0xFFA0 || within(c, 0xFFF0, 0xFFFB) || within(c, 0x1BCA0, 0x1BCA3) || within(c, 0x1D173, 0x1D17A)
+           || within(c, 0xE0000, 0xE0FFF) || hasNoShape(c);
 }
 
 // Whether c, invisible itself, shapes the character before it, previous (0 at the start).
@@ -76,6 +98,22 @@ bool isHidden(char32_t c, char32_t previous)
 {
     const bool shaping = c == 0x200C || c == 0x200D || isVariationSelector(c);
     return isAlwaysInvisible(c) || (shaping && !shapesPrevious(c, previous));
+}
+
+// The Latin letter that a Cyrillic or Greek letter, case folded, looks like in either case ("Ѕ"
+// and "S", "В" and "B"); any other character as it is.
+char32_t latinLookAlike(char32_t c)
+{
+    static const std::pair<char32_t, char32_t> lookAlikes[] = {
+        {0x3B1, 'a'}, {0x3B2, 'b'}, {0x3B5, 'e'}, {0x3B6, 'z'}, {0x3B7, 'h'}, {0x3B9, 'i'}, {0x3BA, 'k'},
+        {0x3BC, 'm'}, {0x3BD, 'n'}, {0x3BF, 'o'}, {0x3C1, 'p'}, {0x3C4, 't'}, {0x3C5, 'y'}, {0x3C7, 'x'},
+        {0x3F2, 'c'}, {0x430, 'a'}, {0x432, 'b'}, {0x435, 'e'}, {0x43A, 'k'}, {0x43C, 'm'}, {0x43D, 'h'},
+        {0x43E, 'o'}, {0x440, 'p'}, {0x441, 'c'}, {0x442, 't'}, {0x443, 'y'}, {0x445, 'x'}, {0x455, 's'},
+        {0x456, 'i'}, {0x458, 'j'}, {0x4BB, 'h'}, {0x4CF, 'l'}, {0x501, 'd'}, {0x51B, 'q'}, {0x51D, 'w'},
+    };
+    const auto found = std::lower_bound(std::begin(lookAlikes), std::end(lookAlikes), c,
+                                        [](const auto &entry, char32_t wanted) { return entry.first < wanted; });
+    return found != std::end(lookAlikes) && found->first == c ? found->second : c;
 }
 
 // The characters an address's part before the "@" may hold besides letters, digits and the dots
@@ -128,6 +166,59 @@ bool hasInvisibleCharacter(std::string_view text)
         at += length;
     }
     return false;
+}
+
+bool hasLetterOrDigit(std::string_view text)
+{
+    for (std::size_t at = 0; at < text.size();) {
+        const auto [c, length] = characterAt(text, at);
+        if (c != 0xFFFD && QChar::isLetterOrNumber(c))
+            return true;
+        at += length;
+    }
+    return false;
+}
+
+bool isPhoneNumber(std::string_view text)
+{
+    std::size_t digits = 0;
+    bool plus = false;
+    for (const char c : text) {
+        if (c >= '0' && c <= '9')
+            ++digits;
+        else if (c == '+' && digits == 0 && !plus)
+            plus = true;
+        else if (std::string_view(" -()").find(c) == std::string_view::npos)
+            return false;
+    }
+    return digits >= 6 && digits <= 15;
+}
+
+bool isIfsc(std::string_view text)
+{
+    const auto isLetter = [](char c) { return isAsciiLetterOrDigit(c) && !(c >= '0' && c <= '9'); };
+    return text.size() == 11 && std::all_of(text.begin(), text.begin() + 4, isLetter) && text[4] == '0'
+           && std::all_of(text.begin() + 5, text.end(), isAsciiLetterOrDigit);
+}
+
+std::string nameKey(std::string_view text)
+{
+    const QString folded = QString::fromUtf8(text.data(), qsizetype(text.size()))
+                               .normalized(QString::NormalizationForm_KC)
+                               .toCaseFolded();
+    std::u32string key;
+    bool blank = false;
+    for (const char32_t c : folded.toUcs4()) {
+        if (QChar::isSpace(c)) {
+            blank = !key.empty();
+            continue;
+        }
+        if (blank)
+            key.push_back(' ');
+        blank = false;
+        key.push_back(latinLookAlike(c));
+    }
+    return QString::fromUcs4(key.data(), qsizetype(key.size())).toStdString();
 }
 
 bool hasLineBreak(std::string_view text)

@@ -27,13 +27,29 @@ bool isAsciiUpper(char c);
 //   (U+0600 to U+06FF, Urdu) or of the Indic blocks (U+0900 to U+0DFF), where they choose how
 //   letters join; U+200D also right after U+FE0F or a character from U+1F000 up (emoji sequences);
 // - the variation selectors U+FE00 to U+FE0F, except right after a character from U+2000 up that is
-//   not one itself (an emoji's presentation: U+2764 U+FE0F, a red heart).
+//   not one itself (an emoji's presentation: U+2764 U+FE0F, a red heart);
+// - the blank braille pattern U+2800, and every code point with no shape of its own: format
+//   characters (U+0605, U+06DD, U+13430; the joiners aside, as above), private use, unassigned ones
+//   and noncharacters (U+FDD0, U+FFFF), which show as nothing or as whatever a font makes of them.
 // A byte that starts no well-formed character is left to other checks.
 bool hasInvisibleCharacter(std::string_view text);
 // Whether text holds a tab, a line feed or a carriage return: what a one-line text (a name, a
 // phone, a number) may not hold though a note may. U+0085, U+2028 and U+2029 are invisible
 // characters above and held by no text.
 bool hasLineBreak(std::string_view text);
+
+// Whether UTF-8 text holds a letter or a digit of any script: what a name needs to show as one.
+bool hasLetterOrDigit(std::string_view text);
+// Whether text is a phone number as people write one: 6 to 15 ASCII digits, with a + before the
+// first of them and spaces, hyphens or brackets among them, and nothing else.
+bool isPhoneNumber(std::string_view text);
+// Whether text is an IFSC: four ASCII letters, a 0, then six ASCII letters or digits.
+bool isIfsc(std::string_view text);
+// The form in which two names that look alike are one: compatibility forms folded (NFKC: a
+// no-break space is a space, a full-width letter a letter), case folded, the Cyrillic and Greek
+// letters that look like Latin ones read as those, and every run of blanks one space, none at
+// either end. For UTF-8 text.
+std::string nameKey(std::string_view text);
 
 // Whether text is an e-mail address as the back-end takes one: at most 254 characters; before
 // the one "@", 1 to 64 ASCII letters, digits and the symbols RFC 5322 allows, with single dots

@@ -17,7 +17,7 @@ namespace {
 // What a member's name says its value is. The books name their members the same way throughout:
 // figures end in "Amount", "Total", "Percent", …; texts in "Id", "Name", "Date", "At", …; notes,
 // addresses and reasons are the texts that may run over lines.
-enum class Kind { Figure, OptionalFigure, Text, LongText, Email, Any };
+enum class Kind { Figure, OptionalFigure, Text, Name, Phone, Ifsc, LongText, Email, Any };
 
 bool endsWith(std::string_view text, std::string_view end)
 {
@@ -33,8 +33,8 @@ Kind kindOf(std::string_view key)
     constexpr std::array figures{"amount",   "total",  "percent", "quantity", "qty",      "rate",
                                  "price",    "atsale", "adjustment", "debit", "credit",   "balance"};
     constexpr std::array longTexts{"address", "description", "reason"};
-    constexpr std::array texts{"id",    "name",   "number", "date",    "at",  "phone",      "gstin",
-                               "type",  "status", "mode",   "channel", "sku", "hsnsaccode", "direction", "family"};
+    constexpr std::array texts{"id",     "number", "date",    "at",  "gstin",      "type",     "status",
+                               "mode",   "channel", "sku",  "hsnsaccode", "direction", "family"};
     // Counters ("nextId", "nextSequence") are whole numbers of any size.
     if (key.starts_with("next"))
         return Kind::Any;
@@ -50,6 +50,12 @@ Kind kindOf(std::string_view key)
         return Kind::LongText;
     if (endsWith(key, "email"))
         return Kind::Email;
+    if (endsWith(key, "name"))
+        return Kind::Name;
+    if (endsWith(key, "phone"))
+        return Kind::Phone;
+    if (key == "ifsc")
+        return Kind::Ifsc;
     if (any(texts))
         return Kind::Text;
     return Kind::Any;
@@ -69,6 +75,25 @@ bool textFits(const Json &value, TextKind kind)
     return value.is_string() && !FieldLimits::text(value.get_ref<const std::string &>(), "", kind);
 }
 
+// The kind a route checks a text of this kind by.
+TextKind textKindOf(Kind kind)
+{
+    switch (kind) {
+    case Kind::Name:
+        return TextKind::Name;
+    case Kind::Phone:
+        return TextKind::Phone;
+    case Kind::Ifsc:
+        return TextKind::Ifsc;
+    case Kind::LongText:
+        return TextKind::Note;
+    case Kind::Email:
+        return TextKind::Email;
+    default:
+        return TextKind::Line;
+    }
+}
+
 // Why a value of the books may not be restored, or empty.
 std::string valueProblem(const Json &value, Kind kind, int depth)
 {
@@ -80,10 +105,12 @@ std::string valueProblem(const Json &value, Kind kind, int depth)
     case Kind::Figure:
         return figureFits(value) ? std::string() : "An amount in the backup is not valid.";
     case Kind::Text:
+    case Kind::Name:
+    case Kind::Phone:
+    case Kind::Ifsc:
     case Kind::LongText:
     case Kind::Email: {
-        const TextKind text = kind == Kind::Text ? TextKind::Line : kind == Kind::Email ? TextKind::Email : TextKind::Note;
-        if (value.is_null() || textFits(value, text))
+        if (value.is_null() || textFits(value, textKindOf(kind)))
             return {};
         return "A name or note in the backup is not valid.";
     }
