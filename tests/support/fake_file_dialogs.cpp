@@ -1,9 +1,20 @@
 #include "support/fake_file_dialogs.h"
 
-std::optional<QString> FakeFileDialogs::saveBytes(QWidget *, const QString &suggestedName, const QByteArray &bytes)
+#include <QPointer>
+#include <QWidget>
+
+bool FakeFileDialogs::runWhileOpen(QWidget *parent) const
+{
+    const QPointer<QWidget> owner = parent;
+    if (whileOpen)
+        whileOpen();
+    return !parent || owner;
+}
+
+std::optional<QString> FakeFileDialogs::saveBytes(QWidget *parent, const QString &suggestedName, const QByteArray &bytes)
 {
     saveRequests.append(suggestedName);
-    if (cancelSave)
+    if (!runWhileOpen(parent) || cancelSave)
         return std::nullopt;
     if (!saveFailure.isEmpty())
         throw FileError(saveFailure);
@@ -11,11 +22,13 @@ std::optional<QString> FakeFileDialogs::saveBytes(QWidget *, const QString &sugg
     return savedAs.isEmpty() ? suggestedName : savedAs;
 }
 
-std::optional<OpenedFile> FakeFileDialogs::openFile(QWidget *, const QStringList &extensions,
+std::optional<OpenedFile> FakeFileDialogs::openFile(QWidget *parent, const QStringList &extensions,
                                                    std::optional<qint64> maxBytes)
 {
     openRequests.append(extensions);
     openLimits.append(maxBytes);
+    if (!runWhileOpen(parent))
+        return std::nullopt;
     if (fileToOpen && maxBytes && fileToOpen->content.size() > *maxBytes)
         throw FileTooLargeError(QStringLiteral("The file is larger than allowed."));
     if (!openFailure.isEmpty())

@@ -4,12 +4,19 @@
 
 #include <QList>
 
+#include <functional>
+
 // Answers dialogs as the test sets up and records what was asked.
 class FakeFileDialogs : public FileDialogs {
 public:
     std::optional<QString> saveBytes(QWidget *parent, const QString &suggestedName, const QByteArray &bytes) override;
     std::optional<OpenedFile> openFile(QWidget *parent, const QStringList &extensions,
                                        std::optional<qint64> maxBytes = std::nullopt) override;
+
+    // Runs while either dialog is open, as the dialog's own loop runs what comes meanwhile: a test
+    // takes the dialog's screen away there. A dialog whose parent went then ends unanswered, as
+    // the native one, its parent's child, does.
+    std::function<void()> whileOpen;
 
     struct Saved {
         QString suggestedName;
@@ -31,4 +38,8 @@ public:
     QList<QStringList> openRequests;
     QList<std::optional<qint64>> openLimits;
     int filesRead = 0;
+
+private:
+    // False when the dialog's parent went while it was open.
+    bool runWhileOpen(QWidget *parent) const;
 };

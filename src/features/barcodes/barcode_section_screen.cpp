@@ -234,12 +234,18 @@ QCoro::Task<> BarcodeSectionScreen::runDownload(ExportFormat format)
     }
     m_busy = true;
     refresh();
+    bool failed = false;
     try {
         const QByteArray png = rasterizeFirstPageToPng(buildBarcodeLabelSheet(taken));
         m_session.fileDialogs().saveBytes(this, QStringLiteral("barcodes.png"), png);
     } catch (...) {
-        showSnackBar(this, pngFailed, {.durationMs = 4000});
+        failed = true;
     }
+    // The save dialog's loop may have seen the screen go.
+    if (!guard)
+        co_return;
+    if (failed)
+        showSnackBar(this, pngFailed, {.durationMs = 4000});
     m_busy = false;
     refresh();
 }

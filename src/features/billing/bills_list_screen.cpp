@@ -602,18 +602,25 @@ QCoro::Task<> BillsListScreen::downloadBillsAsPdf(QList<BulkExportBill> bills, s
     if (dialog)
         Navigator::popRoute(dialog);
 
+    // The save dialog's loop may see the screen go, and the export with it: what is said after it
+    // is read before.
+    const std::optional<QString> failure = exporter->failure();
+    const bool complete = !failure && !exporter->wasCancelled();
+    const std::optional<BulkExportFile> file = exporter->file();
+    exporter->deleteLater();
     QStringList messages;
-    if (const std::optional<QString> failure = exporter->failure())
+    if (failure)
         messages << *failure;
-    if (const std::optional<BulkExportFile> &file = exporter->file()) {
+    if (file) {
         bool saved = false;
         try {
             saved = fileDialogs.saveBytes(window(), file->name, file->bytes).has_value();
         } catch (...) {
             messages << userErrorText(std::current_exception(), QStringLiteral("Could not generate the PDF."));
         }
+        if (!guard)
+            co_return;
         if (saved) {
-            const bool complete = !exporter->failure() && !exporter->wasCancelled();
             if (complete && matchingTotal && file->bills < *matchingTotal) {
                 messages << QStringLiteral("Exported %1 of %2 bills.").arg(file->bills).arg(*matchingTotal);
             } else if (file->documents == 1) {
@@ -624,13 +631,10 @@ QCoro::Task<> BillsListScreen::downloadBillsAsPdf(QList<BulkExportBill> bills, s
             }
         }
     }
-    if (guard) {
-        m_downloading = false;
-        refreshDownloads();
-        if (!messages.isEmpty())
-            ::showSnackBar(this, messages.join(QLatin1Char(' ')));
-    }
-    exporter->deleteLater();
+    m_downloading = false;
+    refreshDownloads();
+    if (!messages.isEmpty())
+        ::showSnackBar(this, messages.join(QLatin1Char(' ')));
 }
 
 #include "moc_bills_list_screen.cpp"

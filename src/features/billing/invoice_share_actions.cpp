@@ -118,7 +118,8 @@ QCoro::Task<> InvoiceShareActions::sendInvoiceViaWhatsApp(QString billId)
             co_return;
         // The chat opens whatever became of the file: the customer can still be written to.
         saveInvoicePdf(*invoice, QStringLiteral("Invoice PDF downloaded — attach it in WhatsApp before sending."));
-        if (!m_steps.host())
+        // The save dialog's loop may have seen the host go, and these actions with it.
+        if (!guard || !m_steps.host())
             co_return;
         if (!launchWhatsApp(m_links, buildWhatsAppUri(message, *number)))
             started.takeBack([this, guard] {

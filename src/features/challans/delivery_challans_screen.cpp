@@ -73,7 +73,7 @@ void DeliveryChallansScreen::refresh()
 {
     const DeliveryChallanListController &controller = *m_controller;
     m_page->setSubtitle(ListPage::countText(controller.total(), QStringLiteral("delivery challan")));
-    m_model->clear();
+    QList<QStandardItem *> rows;
     for (const DeliveryChallanListItem &challan : controller.items()) {
         auto *item = new QStandardItem(challan.challanNumber);
         item->setData(challan.customerName.value_or(QStringLiteral("Walk-in")) + QStringLiteral(" · ") +
@@ -86,8 +86,9 @@ void DeliveryChallansScreen::refresh()
         } else {
             item->setData(challan.status, DocumentCardDelegate::ChipRole);
         }
-        m_model->appendRow(item);
+        rows.append(item);
     }
+    m_model->replaceRows(rows);
 }
 
 QCoro::Task<> DeliveryChallansScreen::openChallan(QString challanId)

@@ -6,7 +6,7 @@
 #include <qcorotask.h>
 
 class ListPage;
-class QStandardItemModel;
+class DocumentCardModel;
 class StoreSession;
 
 // The delivery challan section: the store's challans with a search (400 ms after the last
@@ -27,5 +27,5 @@ private:
     const StoreSession &m_session;
     DeliveryChallanListController *m_controller = nullptr;
     ListPage *m_page = nullptr;
-    QStandardItemModel *m_model = nullptr;
+    DocumentCardModel *m_model = nullptr;
 };

@@ -202,7 +202,7 @@ void FindInvoiceForReturnScreen::refresh()
     // The count speaks of the search that found it: another one, or its failure, puts it away.
     if (m_searching || m_error || m_results.isEmpty())
         m_found->clear();
-    m_model->clear();
+    QList<QStandardItem *> rows;
     for (const Bill &bill : std::as_const(m_results)) {
         auto *item = new QStandardItem(bill.invoiceNumber);
         item->setData(bill.customerName.value_or(QStringLiteral("Walk-in")) + QStringLiteral(" · ") +
@@ -210,8 +210,9 @@ void FindInvoiceForReturnScreen::refresh()
                       DocumentCardDelegate::SubtitleRole);
         item->setData(formatMoney(bill.grandTotal), DocumentCardDelegate::TrailingRole);
         item->setData(bill.paymentStatus, DocumentCardDelegate::TrailingDetailRole);
-        m_model->appendRow(item);
+        rows.append(item);
     }
+    m_model->replaceRows(rows);
     DocumentCardDelegate::fitHeight(m_list);
     const bool hasRows = !m_results.isEmpty();
     m_list->setVisible(hasRows);

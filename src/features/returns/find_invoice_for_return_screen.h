@@ -18,7 +18,7 @@ class PaymentAccountChoices;
 class QLabel;
 class QLineEdit;
 class QListView;
-class QStandardItemModel;
+class DocumentCardModel;
 class SpokenStatus;
 class StoreSession;
 
@@ -65,7 +65,7 @@ private:
     QWidget *m_spinner = nullptr;
     AlertLabel *m_errorLabel = nullptr;
     SpokenStatus *m_found = nullptr;
-    QStandardItemModel *m_model = nullptr;
+    DocumentCardModel *m_model = nullptr;
     DocumentCardDelegate *m_delegate = nullptr;
     QListView *m_list = nullptr;
     QWidget *m_loading = nullptr;

@@ -135,15 +135,22 @@ void PrintingSection::choosePrinter()
 {
     if (m_choosing)
         return;
+    QPointer<PrintingSection> guard(this);
+    PreferencesStore &preferences = m_preferences;
     m_choosing = true;
     refresh();
     try {
         const std::optional<PrinterRef> picked = m_printService.pickPrinter(window());
-        if (picked) {
-            PrintPreferencesStore::savePrinter(m_preferences, picked->name, picked->url);
+        // The chooser's loop may have seen the section go (a sign-in that ended): the choice is kept.
+        if (picked)
+            PrintPreferencesStore::savePrinter(preferences, picked->name, picked->url);
+        if (!guard)
+            return;
+        if (picked)
             load();
-        }
     } catch (...) {
+        if (!guard)
+            return;
         ::showSnackBar(this, QStringLiteral("Could not open the printer picker."));
     }
     m_choosing = false;

@@ -135,22 +135,25 @@ QCoro::Task<> ShopProfileSection::pickAndUploadLogo()
 {
     if (!m_controller.organization() || m_controller.isBusy() || !canEdit())
         co_return;
+    QPointer<ShopProfileSection> guard(this);
     std::optional<OpenedFile> file;
     try {
         file = m_files.openFile(this, {QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
                                        QStringLiteral("webp")},
                                 kMaxLogoBytes);
     } catch (const FileTooLargeError &) {
-        ::showSnackBar(this, QStringLiteral("Choose an image of 2MB or less."));
+        if (guard)
+            ::showSnackBar(this, QStringLiteral("Choose an image of 2MB or less."));
         co_return;
     } catch (...) {
-        ::showSnackBar(this, QStringLiteral("Could not read the selected image."));
+        if (guard)
+            ::showSnackBar(this, QStringLiteral("Could not read the selected image."));
         co_return;
     }
-    if (!file)
+    // The file dialog runs its own loop, in which the section may have gone (a sign-in that ended).
+    if (!guard || !file)
         co_return;
 
-    QPointer<ShopProfileSection> guard(this);
     bool uploaded = false;
     try {
         uploaded = co_await m_controller.uploadLogo(file->content, file->name);

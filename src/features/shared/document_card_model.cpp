@@ -4,8 +4,20 @@
 #include "ui/widgets/painted_row_actions.h"
 
 DocumentCardModel::DocumentCardModel(QObject *parent)
-    : QStandardItemModel(parent)
+    : QStandardItemModel(0, 1, parent)
 {
+}
+
+void DocumentCardModel::replaceRows(const QList<QStandardItem *> &rows)
+{
+    // One reset, as clear() makes, so lists keep their current row by its key; the column stays.
+    beginResetModel();
+    {
+        const QSignalBlocker quiet(this);
+        removeRows(0, rowCount());
+        invisibleRootItem()->appendRows(rows);
+    }
+    endResetModel();
 }
 
 QVariant DocumentCardModel::data(const QModelIndex &index, int role) const

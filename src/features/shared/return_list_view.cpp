@@ -50,14 +50,15 @@ ReturnListView::ReturnListView(ListLoaderBase &loader, ReturnListTexts texts, QL
 void ReturnListView::setCards(const QList<ReturnCard> &cards)
 {
     m_page->setSubtitle(ListPage::countText(cards.size(), QStringLiteral("return")));
-    m_model->clear();
+    QList<QStandardItem *> rows;
     for (const ReturnCard &card : cards) {
         auto *item = new QStandardItem(card.title);
         item->setData(card.subtitle, DocumentCardDelegate::SubtitleRole);
         item->setData(card.amount, DocumentCardDelegate::TrailingRole);
         item->setData(card.method, DocumentCardDelegate::TrailingDetailRole);
-        m_model->appendRow(item);
+        rows.append(item);
     }
+    m_model->replaceRows(rows);
 }
 
 #include "moc_return_list_view.cpp"

@@ -9,7 +9,7 @@
 
 class ListLoaderBase;
 class ListPage;
-class QStandardItemModel;
+class DocumentCardModel;
 
 // One recorded return as its card shows it.
 struct ReturnCard {
@@ -46,5 +46,5 @@ Q_SIGNALS:
 
 private:
     ListPage *m_page = nullptr;
-    QStandardItemModel *m_model = nullptr;
+    DocumentCardModel *m_model = nullptr;
 };

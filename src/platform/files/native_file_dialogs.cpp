@@ -1,5 +1,7 @@
 #include "platform/files/native_file_dialogs.h"
 
+#include "platform/ui/guarded_dialog.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -25,19 +27,19 @@ std::optional<QString> NativeFileDialogs::saveBytes(QWidget *parent, const QStri
                                                    const QByteArray &bytes)
 {
     const QString suffix = QFileInfo(suggestedName).suffix();
-    QFileDialog dialog(parent);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
+    GuardedDialog<QFileDialog> dialog(parent, [](QWidget *window) { return new QFileDialog(window); });
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
     // A name typed without an extension gets the filter's, before the dialog asks about overwriting.
-    dialog.setDefaultSuffix(suffix);
+    dialog->setDefaultSuffix(suffix);
     if (!suffix.isEmpty())
-        dialog.setNameFilter(filterFor({suffix}));
-    dialog.setDirectory(m_saveFolders.startFolder(suffix));
-    dialog.selectFile(suggestedName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        dialog->setNameFilter(filterFor({suffix}));
+    dialog->setDirectory(m_saveFolders.startFolder(suffix));
+    dialog->selectFile(suggestedName);
+    if (!dialog.exec() || dialog->selectedFiles().isEmpty())
         return std::nullopt;
     // Some platforms' dialogs leave the default extension to the application.
-    const QString path = withExtension(dialog.selectedFiles().constFirst(), suffix);
+    const QString path = withExtension(dialog->selectedFiles().constFirst(), suffix);
 
     // Written whole or not at all: a failed write leaves any earlier file untouched.
     QSaveFile file(path);
@@ -57,10 +59,12 @@ QString NativeFileDialogs::withExtension(const QString &path, const QString &ext
 std::optional<OpenedFile> NativeFileDialogs::openFile(QWidget *parent, const QStringList &extensions,
                                                      std::optional<qint64> maxBytes)
 {
-    const QString path = QFileDialog::getOpenFileName(parent, QString(), QString(), filterFor(extensions));
-    if (path.isEmpty())
+    GuardedDialog<QFileDialog> dialog(parent, [](QWidget *window) { return new QFileDialog(window); });
+    dialog->setNameFilter(filterFor(extensions));
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    if (!dialog.exec() || dialog->selectedFiles().isEmpty())
         return std::nullopt;
-    return readFile(path, maxBytes);
+    return readFile(dialog->selectedFiles().constFirst(), maxBytes);
 }
 
 OpenedFile NativeFileDialogs::readFile(const QString &path, std::optional<qint64> maxBytes)

@@ -3,6 +3,7 @@
 #include "platform/pdf/pdf_error.h"
 #include "platform/printing/pdf_page_printer.h"
 #include "platform/printing/pdf_rasterizer.h"
+#include "platform/ui/guarded_dialog.h"
 
 #include <QPrintDialog>
 #include <QPrinter>
@@ -36,10 +37,11 @@ QList<PrinterRef> QtPdfPrintService::printers() const
 std::optional<PrinterRef> QtPdfPrintService::pickPrinter(QWidget *parent)
 {
     QPrinter printer;
-    QPrintDialog dialog(&printer, parent);
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    if (dialog.exec() != QDialog::Accepted)
+    GuardedDialog<QPrintDialog> dialog(parent,
+                                       [&printer](QWidget *window) { return new QPrintDialog(&printer, window); });
+    dialog->setOption(QAbstractPrintDialog::PrintToFile, false);
+    dialog->setOption(QAbstractPrintDialog::PrintPageRange, false);
+    if (!dialog.exec())
         return std::nullopt;
     // Output to a file is not a printer that direct printing could use later.
     const QPrinterInfo info = QPrinterInfo::printerInfo(printer.printerName());
@@ -68,9 +70,10 @@ bool QtPdfPrintService::printWithDialog(QWidget *parent, const QString &jobName,
     const int pages = PdfRasterizer(pdf).pageCount();
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(jobName);
-    QPrintDialog dialog(&printer, parent);
-    dialog.setMinMax(1, pages);
-    if (dialog.exec() != QDialog::Accepted)
+    GuardedDialog<QPrintDialog> dialog(parent,
+                                       [&printer](QWidget *window) { return new QPrintDialog(&printer, window); });
+    dialog->setMinMax(1, pages);
+    if (!dialog.exec())
         return false;
     // A refusal after the user said "Print" must not look like a cancelled dialog.
     if (!PdfPagePrinter::print(printer, pdf, printer.colorMode() == QPrinter::GrayScale ? PrintColor::Grayscale : PrintColor::Color))

@@ -11,7 +11,7 @@
 #include "platform/ui/top_layer.h"
 
 #include <QAction>
-#include <QCoreApplication>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
@@ -427,8 +427,34 @@ bool Navigator::blocksShortcut(const QObject *receiver) const
     return ownedInWindow;
 }
 
+void Navigator::followModalWindow()
+{
+    // Its modality stops clicks and keys, not a screen reader's actions: a press on a sidebar item
+    // would delete the screen that owns the dialog, inside the dialog's loop. Disabled once the
+    // keyboard has gone to that window, so the control that had it is not heard losing it; it has
+    // it again as the window closes. A modal window made inside the navigator would go disabled
+    // with it, out of reach: that one leaves it as it is.
+    const QWidget *focus = QApplication::focusWidget();
+    const QWidget *modal = QApplication::activeModalWidget();
+    const bool shut =
+        m_underModalWindow && !(focus && focus->window() == window()) && !(modal && descends(this, modal));
+    if (shut == !isEnabled())
+        return;
+    if (shut)
+        m_focusUnderModalWindow = window()->focusWidget();
+    setEnabled(!shut);
+    if (!shut && m_focusUnderModalWindow && m_focusUnderModalWindow->isVisible())
+        m_focusUnderModalWindow->setFocus(Qt::OtherFocusReason);
+}
+
 bool Navigator::eventFilter(QObject *watched, QEvent *event)
 {
+    if ((event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowUnblocked) && watched == window()) {
+        m_underModalWindow = event->type() == QEvent::WindowBlocked;
+        followModalWindow();
+    } else if (event->type() == QEvent::FocusIn && m_underModalWindow) {
+        followModalWindow();
+    }
     if (!isInputEvent(event->type()))
         return false;
     if (event->type() == QEvent::Shortcut)

@@ -32,7 +32,8 @@ class TopLayer;
 // While a modal route is on top, only it and the snack bar receive input; while the top layer
 // shows a widget, only the top layer does. Keys aimed at a focused widget beneath are dropped
 // even though it keeps the focus, and so are shortcuts (actions and QShortcut) owned by any widget
-// of the window outside that layer, the window's own included.
+// of the window outside that layer, the window's own included. While a window that runs its own
+// loop (a file or print dialog) is modal over the navigator's window, every route is disabled.
 class Navigator : public QWidget {
     Q_OBJECT
 public:
@@ -110,11 +111,14 @@ private:
     QWidget *inputLayer() const;
     bool acceptsInput(const QWidget *target) const;
     bool blocksShortcut(const QObject *receiver) const;
+    void followModalWindow();
 
     QList<RouteLayer *> m_routes;
     SnackBar *m_snackBar;
     TopLayer *m_topLayer;
     RouteStyle m_routeStyle;
+    bool m_underModalWindow = false;
+    QPointer<QWidget> m_focusUnderModalWindow;
 };
 
 // The same operations, for a widget inside the navigator's window, which is recorded as the

@@ -15,23 +15,31 @@ PdfShareSteps::PdfShareSteps(QWidget *host, PreferencesStore &preferences, PdfPr
 
 void PdfShareSteps::show(const QString &text) const
 {
-    if (m_host)
-        ::showSnackBar(m_host, text);
+    showOn(m_host, text);
+}
+
+void PdfShareSteps::showOn(const QPointer<QWidget> &host, const QString &text)
+{
+    if (host)
+        ::showSnackBar(host, text);
 }
 
 void PdfShareSteps::savePdf(const Render &render, const QString &fileName, const SavedText &savedText,
                             const QString &failureText) const
 {
+    // The save dialog's loop may see the steps go with whatever holds them: nothing of them is
+    // read after it.
+    const QPointer<QWidget> host = m_host;
     std::optional<QString> saved;
     try {
         const QByteArray pdf = render();
-        saved = m_fileDialogs.saveBytes(m_host ? m_host->window() : nullptr, fileName, pdf);
+        saved = m_fileDialogs.saveBytes(host ? host->window() : nullptr, fileName, pdf);
     } catch (...) {
-        show(failureText);
+        showOn(host, failureText);
         return;
     }
     if (saved)
-        show(savedText(*saved));
+        showOn(host, savedText(*saved));
 }
 
 std::optional<PrintPreferences> PdfShareSteps::printPreferences() const

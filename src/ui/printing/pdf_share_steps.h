@@ -33,7 +33,7 @@ public:
 
     // Renders and offers the bytes under fileName, then says savedText of the name the user saved
     // it under; a failed render or write says failureText instead, and a cancelled dialog says
-    // nothing.
+    // nothing. The holder of these steps may be gone when it returns.
     void savePdf(const Render &render, const QString &fileName, const SavedText &savedText,
                  const QString &failureText) const;
 
@@ -47,6 +47,8 @@ public:
                   const QString &startText, const QString &failureText) const;
 
 private:
+    static void showOn(const QPointer<QWidget> &host, const QString &text);
+
     QPointer<QWidget> m_host;
     PreferencesStore &m_preferences;
     PdfPrintService &m_printService;

@@ -17,6 +17,7 @@
 #include <zip.h>
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
 #include <atomic>
@@ -393,6 +394,24 @@ void BulkInvoiceExportTest::nothingMatchingExportsNothing()
     QTRY_COMPARE(f.snack(), "No bills to export.");
     QVERIFY(!f.screen->isDownloading());
     QCOMPARE(f.invoiceFetches(), 0);
+}
+
+// The screen goes while the save dialog's loop runs (a section switched, a sign-in that ended),
+// and the export it owned with it: the file the user saved stays saved, and nothing of the screen
+// or the export is read when the dialog returns.
+void BulkInvoiceExportTest::screenGoneUnderTheSaveDialogIsLeftAlone()
+{
+    BulkInvoiceExportFixture f(3);
+    const QPointer<BillsListScreen> screen = f.screen;
+    f.session.fileDialogs.whileOpen = [screen] { delete screen.data(); };
+    f.screen->model()->setSelected(QStringLiteral("b1"), true);
+    f.screen->model()->setSelected(QStringLiteral("b3"), true);
+    f.button(QStringLiteral("downloadSelectedButton"))->click();
+    QTRY_VERIFY(screen.isNull());
+    QCOMPARE(f.session.fileDialogs.saveRequests, QList<QString>{"Bills (2).pdf"});
+    QCOMPARE(InspectedPdf(f.session.fileDialogs.saved[0].bytes).pageCount(), 2);
+    QCoreApplication::processEvents();
+    QCOMPARE(f.snack(), QString());
 }
 
 // Exporting hands out every customer's data: view rights do not reach it.

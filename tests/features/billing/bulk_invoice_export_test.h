@@ -16,5 +16,6 @@ private Q_SLOTS:
     void fourFetchesRunAtATimeInTheBillsOrder();
     void aShortfallIsReported();
     void nothingMatchingExportsNothing();
+    void screenGoneUnderTheSaveDialogIsLeftAlone();
     void onlyManagersExport();
 };

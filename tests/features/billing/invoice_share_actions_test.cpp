@@ -274,20 +274,36 @@ void InvoiceShareActionsTest::aChatThatDoesNotOpenGivesTheKeyboardBack()
         QVERIFY2(spoken.contains(QStringLiteral("focus: Send via WhatsApp")), qPrintable(heard.transcript()));
 }
 
-// A host closed while the invoice is on its way: no file, no chat, no snack bar.
+// A host closed while the invoice is on its way, or while its save dialog is open (the dialog's
+// own loop sees the host go, and the actions with it): no chat and no snack bar, and nothing of
+// the actions is read after. A file the user saved stays saved.
+void InvoiceShareActionsTest::aClosedHostHearsNothing_data()
+{
+    QTest::addColumn<bool>("underTheSaveDialog");
+    QTest::newRow("while the invoice is on its way") << false;
+    QTest::newRow("while the save dialog is open") << true;
+}
+
 void InvoiceShareActionsTest::aClosedHostHearsNothing()
 {
+    QFETCH(bool, underTheSaveDialog);
     InvoiceShareActionsFixture f;
-    f.server.on("GET", "/bills/b1/invoice", [&f](const httplib::Request &, httplib::Response &res) {
-        f.gate.wait();
-        res.set_content(f.invoice.dump(), "application/json");
-    });
+    if (underTheSaveDialog) {
+        f.session.fileDialogs.whileOpen = [&f] { delete f.host; };
+    } else {
+        f.server.on("GET", "/bills/b1/invoice", [&f](const httplib::Request &, httplib::Response &res) {
+            f.gate.wait();
+            res.set_content(f.invoice.dump(), "application/json");
+        });
+    }
     auto outcome = f.start(f.actions->sendInvoiceViaWhatsApp(QStringLiteral("b1")));
-    QTRY_COMPARE(f.gate.waiting(), 1);
-    delete f.host;
-    f.gate.open();
+    if (!underTheSaveDialog) {
+        QTRY_COMPARE(f.gate.waiting(), 1);
+        delete f.host;
+        f.gate.open();
+    }
     QTRY_VERIFY(outcome->finished);
-    QVERIFY(f.session.fileDialogs.saveRequests.isEmpty());
+    QCOMPARE(f.session.fileDialogs.saved.size(), underTheSaveDialog ? 1 : 0);
     QVERIFY(f.session.links.opened.isEmpty());
     QCOMPARE(f.snack(), QString());
 }

@@ -16,6 +16,7 @@ private Q_SLOTS:
     void whatsAppAsksForTheNumberOfAWalkIn();
     void aChatThatDoesNotOpenGivesTheKeyboardBack_data();
     void aChatThatDoesNotOpenGivesTheKeyboardBack();
+    void aClosedHostHearsNothing_data();
     void aClosedHostHearsNothing();
     void billPageOffersTheActions();
 };

@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -609,6 +610,40 @@ void ChallanScreensTest::invoiceFinderSaysWhatASearchFound()
     }
     QVERIFY2(shown == QStringList{heard}, qPrintable(recorder.transcript()));
     QCOMPARE(QApplication::focusWidget(), search);
+}
+
+// A screen reader walking the tree counts a list's items, then asks for them one by one; a search
+// that found nothing emptied the list in between, and the emptied model had no column left, by
+// which Qt's list interface divides: the app died of a division by zero. Read while empty, the
+// list has one column and no items, and those counted before are simply not there.
+void ChallanScreensTest::invoiceFinderListReadsWhileEmpty()
+{
+    ChallanScreensFixture f;
+    f.server.onJson("GET", "/accounts", 200, "[]");
+    f.server.on("GET", "/bills", [](const httplib::Request &req, httplib::Response &res) {
+        const int count = req.get_param_value("search").empty() ? 3 : 0;
+        res.set_content(billPageJson(1, count, count), "application/json");
+    });
+    f.server.onJson("GET", "/returns", 200, "[]");
+    const AccessibilityRecorder reader;
+    auto *finder = f.push(new FindInvoiceForReturnScreen(f.session.store()));
+    QTRY_COMPARE(finder->results().size(), 3);
+    QAccessibleInterface *list =
+        QAccessible::queryAccessibleInterface(finder->findChild<QListView *>(QStringLiteral("invoiceResults")));
+    const int counted = list->childCount();
+    QCOMPARE(counted, 3);
+    QVERIFY(list->child(0)->text(QAccessible::Name).startsWith(QLatin1String("INV-1")));
+
+    QTest::keyClicks(finder->findChild<QLineEdit *>(QStringLiteral("invoiceSearchField")), QStringLiteral("0.001"));
+    f.session.clock.advance(FindInvoiceForReturnScreen::kDebounceMs);
+    QTRY_VERIFY(f.session.targets("GET", "/bills").size() == 2 && !finder->isSearching());
+    QVERIFY(finder->results().isEmpty());
+    QCOMPARE(list->tableInterface()->columnCount(), 1);
+    QCOMPARE(list->childCount(), 0);
+    for (int i = 0; i < counted; ++i) {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^QAccessibleTable::child: Invalid index")));
+        QVERIFY(!list->child(i));
+    }
 }
 
 // Enter in the invoice search opens the only match, searching at once when pressed before the

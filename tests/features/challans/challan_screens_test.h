@@ -25,6 +25,7 @@ private Q_SLOTS:
     void invoiceFinderSearchesAfterTheLastKeystroke();
     void invoiceFinderSaysWhatASearchFound_data();
     void invoiceFinderSaysWhatASearchFound();
+    void invoiceFinderListReadsWhileEmpty();
     void returnPressedBeforeTheAccountsWaitsForThem();
     void enterInTheInvoiceSearchOpensTheOnlyMatch();
     void pagesOpenOnTheirFirstField_data();

@@ -13,6 +13,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -149,6 +150,21 @@ void PrintingSectionTest::chooserFailureIsSaid()
     QCOMPARE(bar->text(), QStringLiteral("Could not open the printer picker."));
     QCOMPARE(card.printer(), QStringLiteral("Counter"));
     QVERIFY(card.choose()->isEnabled());
+}
+
+// The chooser runs a loop of its own, in which the section may go (a sign-in that ended): the
+// printer picked is kept, and nothing of the section is read after.
+void PrintingSectionTest::sectionGoneUnderTheChooserKeepsTheChoice()
+{
+    PrintingCard card;
+    card.printService.pickedPrinter = PrinterRef{QStringLiteral("hp1"), QStringLiteral("Counter printer"), true, false};
+    const QPointer<PrintingSection> section = card.section;
+    card.printService.whilePicking = [section] { delete section.data(); };
+    card.choose()->click();
+    QVERIFY(section.isNull());
+    QCOMPARE(card.stored("printing.printerUrl"), std::optional<QString>(QStringLiteral("hp1")));
+    QCOMPARE(card.stored("printing.printerName"), std::optional<QString>(QStringLiteral("Counter printer")));
+    QVERIFY(!card.window.navigator()->snackBar()->isVisible());
 }
 
 // Without printers on this computer there is nothing to choose; colour and paper still are.

@@ -10,5 +10,6 @@ private Q_SLOTS:
     void editsAreWrittenAndReadBack();
     void chooserHoldsItsButton();
     void chooserFailureIsSaid();
+    void sectionGoneUnderTheChooserKeepsTheChoice();
     void noPrinterInstalled();
 };

@@ -42,6 +42,7 @@
 #include "features/reports/reports_overview_screen.h"
 #include "features/returns/sale_returns_screen.h"
 #include "shell_fixture.h"
+#include "platform/files/native_file_dialogs.h"
 #include "core/permissions/role_display.h"
 #include "features/team/member_row.h"
 #include "support/accessibility_recorder.h"
@@ -53,6 +54,8 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
+#include <QFileDialog>
+#include <QTimer>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QRegularExpression>
@@ -1122,6 +1125,51 @@ private Q_SLOTS:
         for (const RecordedRequest &r : f.server.requests())
             selects += r.path == QLatin1String("/auth/select-organization");
         QCOMPARE(selects, 1);
+    }
+
+    // A modal file dialog stops clicks and keys on the window behind it, not a screen reader's
+    // press: "Products" pressed in the sidebar switched the section and deleted the screen that
+    // owned the open dialog, inside the dialog's loop. While the dialog is open the sidebar refuses
+    // the press; once it closes, the keyboard is back on the control that opened the dialog and
+    // the press works again.
+    void sidebarRefusesAScreenReaderBehindAFileDialog()
+    {
+        ShellFixture f;
+        f.start(1100);
+        f.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        QToolButton *opener = visibleIn<QToolButton>(f.shell, QStringLiteral("shellSearch")).first();
+        opener->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), opener);
+        NavListItem *item = row(f.shell->findChild<AppSidebar *>(), S::expenses);
+        QVERIFY(item);
+        QAccessibleInterface *expenses = QAccessible::queryAccessibleInterface(item);
+        const auto press = [expenses] {
+            expenses->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        };
+
+        NativeFileDialogs dialogs(f.preferences);
+        bool refusedWhileOpen = false;
+        QTimer::singleShot(0, f.shell, [&f, expenses, press, &refusedWhileOpen] {
+            // Once the dialog has the keyboard.
+            const bool shut = QTest::qWaitFor([expenses] {
+                return qobject_cast<QFileDialog *>(QApplication::activeModalWidget()) && expenses->state().disabled;
+            });
+            press();
+            QCoreApplication::processEvents();
+            // The dialog itself stays in reach.
+            QWidget *dialog = QApplication::activeModalWidget();
+            refusedWhileOpen = shut && f.shell->selected() == S::dashboard && dialog && dialog->isEnabled();
+            if (dialog)
+                dialog->close();
+        });
+        QVERIFY(!dialogs.saveBytes(f.shell->sectionScreen(), QStringLiteral("report.pdf"), "pdf"));
+        QVERIFY(refusedWhileOpen);
+        QCOMPARE(f.shell->selected(), S::dashboard);
+        QTRY_COMPARE(f.window.focusWidget(), opener);
+        QVERIFY(!expenses->state().disabled);
+        press();
+        QTRY_COMPARE(f.shell->selected(), S::expenses);
     }
 
     void accountMenuLogsOut()
