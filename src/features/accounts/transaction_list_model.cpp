@@ -1,5 +1,6 @@
 #include "features/accounts/transaction_list_model.h"
 
+#include "core/common/code_label.h"
 #include "core/common/date_text.h"
 #include "core/common/ist_time.h"
 #include "core/common/number_format.h"
@@ -59,8 +60,8 @@ QString TransactionListModel::titleText(const AccountTransaction &transaction, T
 QString TransactionListModel::subtitleText(const AccountTransaction &transaction)
 {
     if (transaction.note && !transaction.note->isEmpty())
-        return transaction.type + QStringLiteral(" · ") + *transaction.note;
-    return transaction.type;
+        return codeLabel(transaction.type) + QStringLiteral(" · ") + *transaction.note;
+    return codeLabel(transaction.type);
 }
 
 QString TransactionListModel::dateText(const AccountTransaction &transaction)

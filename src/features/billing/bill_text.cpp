@@ -1,6 +1,7 @@
 #include "features/billing/bill_text.h"
 
 #include "core/billing/bill_models.h"
+#include "core/common/code_label.h"
 #include "core/common/date_text.h"
 #include "core/common/ist_time.h"
 #include "core/common/number_format.h"
@@ -29,10 +30,10 @@ QString billStatusText(const Bill &bill)
 {
     const bool credited = !bill.creditNotes.isEmpty() && shownMoneySign(bill.paidAmount) == 0;
     if (bill.paymentStatus == QLatin1String("PAID"))
-        return credited ? QStringLiteral("Credited") : QStringLiteral("Paid");
+        return credited ? QStringLiteral("Credited") : codeLabel(bill.paymentStatus);
     if (bill.paymentStatus == QLatin1String("PARTIAL"))
-        return credited ? QStringLiteral("Partly credited") : QStringLiteral("Partially paid");
-    return QStringLiteral("Unpaid");
+        return credited ? QStringLiteral("Partly credited") : codeLabel(bill.paymentStatus);
+    return codeLabel(QStringLiteral("DUE"));
 }
 
 QString billDueText(const Bill &bill)
