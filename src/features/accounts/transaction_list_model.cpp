@@ -59,9 +59,11 @@ QString TransactionListModel::titleText(const AccountTransaction &transaction, T
 
 QString TransactionListModel::subtitleText(const AccountTransaction &transaction)
 {
-    if (transaction.note && !transaction.note->isEmpty())
-        return codeLabel(transaction.type) + QStringLiteral(" · ") + *transaction.note;
-    return codeLabel(transaction.type);
+    const QString type = codeLabel(transaction.type);
+    // A note that only repeats the type in words ("Opening balance") is said once.
+    if (transaction.note && !transaction.note->isEmpty() && *transaction.note != type)
+        return type + QStringLiteral(" · ") + *transaction.note;
+    return type;
 }
 
 QString TransactionListModel::dateText(const AccountTransaction &transaction)

@@ -1,5 +1,6 @@
 #include "features/organization/create_shop_screen.h"
 #include "features/organization/organization_pages.h"
+#include "features/organization/screen_focus.h"
 
 #include "core/common/gstin_check.h"
 #include "core/common/input_limits.h"
@@ -148,17 +149,8 @@ CreateShopScreen::CreateShopScreen(OrganizationController &controller, Placement
 void CreateShopScreen::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    // Shown after sign-in, the focus still waits on the code's last digit, out of sight: the
-    // first field takes it, so the keys and a screen reader are here. Left where it is when
-    // anything shown has it.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            const QWidget *focus = window()->focusWidget();
-            if (isVisible() && !(focus && focus->isVisible()))
-                m_name->lineEdit()->setFocus(Qt::OtherFocusReason);
-        },
-        Qt::QueuedConnection);
+    // Shop name takes the keyboard, after the title is heard.
+    takeFocusOnceShown(this);
 }
 
 void CreateShopScreen::refresh()

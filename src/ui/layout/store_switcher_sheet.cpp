@@ -2,6 +2,7 @@
 
 #include "ui/widgets/arrow_key_column.h"
 #include "ui/widgets/label_factory.h"
+#include "ui/widgets/tab_order.h"
 #include "ui/layout/store_list_tile.h"
 #include "core/organization/organization_controller.h"
 #include "ui/shell/organization_scope.h"
@@ -54,6 +55,7 @@ public:
         close->setObjectName(QStringLiteral("closeButton"));
         close->setIcon(AppIcons::icon(QStringLiteral("close"), theme.colors().mutedText));
         close->setToolTip(QStringLiteral("Close"));
+        close->setAccessibleName(QStringLiteral("Close"));
         connect(close, &QToolButton::clicked, this, [this] { Navigator::popRoute(this); });
         header->addWidget(close);
         layout->addLayout(header);
@@ -80,7 +82,7 @@ public:
         divider->setPalette(dividerPalette);
         layout->addWidget(divider);
 
-        auto *create = new QPushButton(QStringLiteral("Create a new store"), panel);
+        auto *create = m_create = new QPushButton(QStringLiteral("Create a new store"), panel);
         create->setObjectName(QStringLiteral("createStoreButton"));
         create->setProperty("variant", QStringLiteral("secondary"));
         create->setIcon(AppIcons::icon(QStringLiteral("add"), theme.colors().secondaryText));
@@ -151,6 +153,8 @@ private:
             const QString id = membership.organization.id;
             connect(tile, &StoreListTile::tapped, this, [this, id] { moveOn(QVariant(id)); });
             m_rows->addWidget(tile);
+            // Made after "Create a new store", the rows still come before it, as on the screen.
+            placeBeforeInTabOrder(tile, m_create);
             m_tiles.append(tile);
             rows.append(tile);
             // The store that had the focus keeps it in its new row.
@@ -167,6 +171,7 @@ private:
     QVBoxLayout *m_rows;
     QList<StoreListTile *> m_tiles;
     QList<Shown> m_shown;
+    QPushButton *m_create = nullptr;
     ArrowKeyColumn *m_arrows = new ArrowKeyColumn(this);
 };
 

@@ -9,7 +9,6 @@
 #include "ui/theme/app_icons.h"
 #include "platform/ui/navigator.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -125,14 +124,6 @@ void OrganizationGate::show(QWidget *widget)
 {
     if (m_stack->indexOf(widget) < 0)
         m_stack->addWidget(widget);
-    if (m_stack->currentWidget() == widget)
-        return;
-    // The page going out of sight hands the focus to nothing by chance (the next page's first
-    // control, a store's name that is about to be covered): the page that shows places it, the
-    // shell on its section, a form on its first field.
-    QWidget *focus = QApplication::focusWidget();
-    if (focus && m_stack->currentWidget() && m_stack->currentWidget()->isAncestorOf(focus))
-        focus->clearFocus();
     m_stack->setCurrentWidget(widget);
 }
 

@@ -80,6 +80,8 @@ void AccountPagesTest::rowTexts_data()
                                    << "Capital in" << "2025-03-10" << true;
     QTest::newRow("-500: sign after the rupee") << transaction(-500, 0, "rent", std::nullopt) << name << "₹-500.00"
                                                 << "Capital in · rent" << "2025-03-10" << false;
+    QTest::newRow("a note repeating the type in words is said once")
+        << transaction(500, 0, "Capital in", std::nullopt) << name << "+₹500.00" << "Capital in" << "2025-03-10" << true;
     QTest::newRow("0 goes down") << transaction(0, 0, "", "Cash") << name << "₹0.00 · Cash" << "Capital in"
                                  << "2025-03-10" << false;
     QTest::newRow("-0.001 shows no minus") << transaction(-0.001, 0, std::nullopt, std::nullopt) << name << "₹0.00"
