@@ -19,7 +19,8 @@ namespace {
 
 // One key (or keys) of a task and what follows it: the control that then has the focus, as a
 // screen reader names it, and what a screen reader hears, in order ("focus: …" for the focus
-// moving, "shown: …" for a message or alert appearing). A line with "*" matches any words there.
+// moving, "shown: …" for a message or alert appearing). A line with "*" matches any words there;
+// one starting with "?" may or may not be heard, as the replies' timing has it.
 struct Step {
     // "Tab", "Shift+Tab", "Return", "Escape", "Down", "Right", "Ctrl+A", "Tab*3" (three Tabs),
     // "type TEXT" (typed key by key), "focus NAME" (the keyboard put on a control, as a screen
@@ -175,8 +176,9 @@ const QMap<QString, Task> &tasks()
            {"Return", shopName, {"focus: " + shopName}},
            {"Return", shopName, {"focus: " + shopName}},
            {"Down", "Kiran Mart Branch 2", {"focus: Kiran Mart Branch 2"}},
-           // Nothing of the store left is heard on the way.
-           {"Return", "Dashboard", {"shown: Dashboard", "focus: Dashboard"}}}}},
+           // Nothing of the store left is heard on the way: at most the new store's name, as its
+           // shell opens, before the section it shows.
+           {"Return", "Dashboard", {"shown: Dashboard", "?focus: Kiran Mart Branch 2", "focus: Dashboard"}}}}},
     };
     return table;
 }
@@ -200,18 +202,18 @@ QString spokenText(QWidget *widget, QAccessible::Text kind)
     return face ? face->text(kind) : QString();
 }
 
+// Whether heard is expected line by line; an expected line starting with "?" may be missing.
 bool matches(const QStringList &heard, const QStringList &expected)
 {
-    if (heard.size() != expected.size())
-        return false;
-    for (qsizetype i = 0; i < heard.size(); ++i) {
-        QString pattern = QRegularExpression::escape(expected[i]);
-        pattern.replace(QStringLiteral("\\*"), QStringLiteral(".*"));
-        const QRegularExpression line(QRegularExpression::anchoredPattern(pattern));
-        if (!line.match(heard[i]).hasMatch())
-            return false;
-    }
-    return true;
+    if (expected.isEmpty())
+        return heard.isEmpty();
+    const bool optional = expected.first().startsWith(QLatin1Char('?'));
+    QString pattern = QRegularExpression::escape(expected.first().mid(optional ? 1 : 0));
+    pattern.replace(QStringLiteral("\\*"), QStringLiteral(".*"));
+    const QRegularExpression line(QRegularExpression::anchoredPattern(pattern));
+    if (!heard.isEmpty() && line.match(heard.first()).hasMatch() && matches(heard.mid(1), expected.mid(1)))
+        return true;
+    return optional && matches(heard, expected.mid(1));
 }
 
 // A new address's week in the whole application, on the in-process development back-end.

@@ -192,8 +192,9 @@ private Q_SLOTS:
         const Json imported = parsed(b.client->Post("/import/products", OrganizationBackend::bearer(store), items));
         QCOMPARE(imported["created"].get<int>(), 2);
         QCOMPARE(imported["failed"].get<int>(), 0);
+        const Json products = parsed(b.get("/products", store));
         Json tea;
-        for (const Json &product : parsed(b.get("/products", store))["items"]) {
+        for (const Json &product : products["items"]) {
             if (product["name"] == "Tea 250g")
                 tea = product;
         }

@@ -57,8 +57,7 @@ SalesTrendChart::SalesTrendChart(const AppTheme &theme, QWidget *parent)
     , m_stop(new FigureStop(this))
 {
     auto *column = new QVBoxLayout(this);
-    // Room for the focus ring around what it shows.
-    column->setContentsMargins(4, 4, 4, 4);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     {
         auto *headlineRow = new QHBoxLayout;

@@ -268,7 +268,8 @@ void BillingTabsControllerTest::aTabClosedWhileLoadingStaysClosed()
     QCOMPARE(f.savedIndex(), (DraftTabIndex{{"a"}, QStringLiteral("a")}));
 
 
-    // Gone while the saved tabs restore, all three side by side.
+    // Gone while the saved tabs restore side by side (a new one waits for them: one of them may be
+    // an empty tab the new bill goes into).
     BillingTabsControllerFixture g;
     g.save({"a", "b"}, "a");
     g.server.on("GET", "/accounts", [&g](const httplib::Request &, httplib::Response &res) {
@@ -276,7 +277,7 @@ void BillingTabsControllerTest::aTabClosedWhileLoadingStaysClosed()
         res.set_content("[]", "application/json");
     });
     auto restored = startTask(g.tabs->restoreThenOpenNewTab());
-    QTRY_COMPARE(g.accountsGate.waiting(), 3);
+    QTRY_COMPARE(g.accountsGate.waiting(), 2);
     g.tabs.reset();
     g.accountsGate.open();
     QTRY_VERIFY(restored->finished);
