@@ -92,6 +92,16 @@ const QMap<QString, Task> &tasks()
           {{"type Tata", "Search a product to add", {"shown: 1 result", "focus: Tata Salt 1kg, ₹28.00"}},
            {"Return", "Search a product to add",
             {"focus: Search a product to add", "shown: Added Tata Salt 1kg.", "shown: Grand total ₹28.00, due ₹28.00"}},
+           // A price that is no number: said on its field, where Complete Bill puts the caret, and
+           // gone from the field and the page once corrected.
+           {"focus Price, Tata Salt 1kg", "Price, Tata Salt 1kg", {"focus: Price, Tata Salt 1kg"}},
+           {"Ctrl+A", "Price, Tata Salt 1kg", {}},
+           {"type abc", "Price, Tata Salt 1kg", {}, "Enter a number."},
+           {"focus Complete Bill", "Complete Bill", {"focus: Complete Bill"}},
+           {"Return", "Price, Tata Salt 1kg",
+            {"shown: \"Tata Salt 1kg\", Price: Enter a number.", "focus: Price, Tata Salt 1kg"}, "Enter a number."},
+           {"Ctrl+A", "Price, Tata Salt 1kg", {}},
+           {"type 28", "Price, Tata Salt 1kg", {"shown: Grand total ₹28.00, due ₹28.00"}, "-"},
            // A new store's Cash account takes the payment.
            {"focus Account", "None (fully due)", {"focus: None (fully due)"}},
            {"Down", "Cash", {"shown: Grand total ₹28.00"}},

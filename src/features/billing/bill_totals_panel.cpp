@@ -55,6 +55,10 @@ void BillTotalsPanel::showState(const BillingController &controller)
     if (!preview) {
         m_shownRevision = -1;
         m_saidTotal.clear();
+        // Put away with the box, the grand total would be heard again, as it last stood, when the
+        // box comes back with the next preview.
+        if (m_grandTotal)
+            m_grandTotal->showQuietly(m_grandTotal->text());
         m_estimate->setText(controller.isPreviewLoading()
                                 ? QStringLiteral("Calculating…")
                                 : QStringLiteral("Estimated subtotal: ") + formatMoney(controller.estimatedSubtotal())
