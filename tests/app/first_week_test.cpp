@@ -39,7 +39,7 @@ enum class Start {
     FirstBill,      // two products; a new bill, on its product search
     Settings,       // the settings section
     BankAccounts,   // the bank accounts page, on "Add bank account"
-    SoldOnce,       // a bill of ₹28.00 with ₹20.00 paid in cash; the dashboard
+    SoldOnce,       // a bill of ₹28.00 with ₹20.00 paid in cash; the task's section
     TwoStores,      // a second store; the dashboard of the first
 };
 
@@ -47,6 +47,7 @@ struct Task {
     Start start;
     QString focusFirst; // the control the keys start from, when the start gives none
     QList<Step> steps;
+    NavSection section = NavSection::dashboard; // where a sold-once store is read
 };
 
 const QString shopName = QStringLiteral("Kiran Mart");
@@ -165,6 +166,23 @@ const QMap<QString, Task> &tasks()
             {"focus: Store credit issued: ₹0.00", "focus: Account balance: ₹20.00",
              "focus: This month's expenses: ₹0.00", "focus: Low stock: 0", "focus: Negative stock: 1",
              "focus: INV-000001, Walk-in customer, ₹28.00, Partially paid"}}}}},
+        {QStringLiteral("6 the day's figures in Bank & Cash, each heard exactly"),
+         {Start::SoldOnce,
+          "Transfer",
+          {{"Tab", "Balance by type", {"focus: Balance by type"}, "₹20.00 total balance; Cash ₹20.00, 100%"},
+           {"Tab*4", "Cheque: ₹0.00",
+            {"focus: Total balance: ₹20.00", "focus: Bank: ₹0.00", "focus: Cash: ₹20.00", "focus: Cheque: ₹0.00"}},
+           {"Tab", "All accounts", {"focus: All accounts"}, "Cash ₹20.00"},
+           {"Tab", "+₹20.00 · Cash, Payment in · Payment for INV-000001, *",
+            {"focus: +₹20.00 · Cash, Payment in · Payment for INV-000001, *"}}},
+          NavSection::accounts}},
+        {QStringLiteral("6 the day's figures in the reports' overview, each heard exactly"),
+         {Start::SoldOnce,
+          "Refresh",
+          {{"Tab*2", "Products", {"focus: Sales", "focus: Products"}, "Low stock 0, Negative stock 1"},
+           {"Tab*2", "Cash & Bank Accounts", {"focus: Income (trailing 30 days)", "focus: Cash & Bank Accounts"},
+            "Total balance ₹20.00, Cash ₹20.00, Outstanding due (owed to you) ₹8.00, Store credit issued ₹0.00"}},
+          NavSection::reports}},
         {QStringLiteral("7 the choice of design entered on the chosen one"),
          {Start::Settings,
           "Save, Shop profile",
@@ -304,7 +322,7 @@ struct FirstWeek : StoreFlowFixture {
 
     // Signs in by code as a new address and goes where the task starts; what was heard on the way
     // to the first-run screen is forgotten, the screen itself not.
-    void start(Start where, AccessibilityRecorder &heard)
+    void start(Start where, NavSection section, AccessibilityRecorder &heard)
     {
         const QString email = QStringLiteral("kiran@shop.in");
         QVERIFY(settle([&] { return visible<LoginScreen>() != nullptr; }));
@@ -340,8 +358,9 @@ struct FirstWeek : StoreFlowFixture {
             post("/bills", {{"taxMode", "WITH_GST"},
                             {"items", {{{"productId", products["items"][0]["id"]}, {"quantity", 1}}}},
                             {"payments", {{{"accountId", accounts[0]["id"]}, {"amount", 20}}}}});
-            open(NavSection::accounts);
-            open(NavSection::dashboard);
+            // Away and back: the section reads the bill just made.
+            open(section == NavSection::dashboard ? NavSection::accounts : NavSection::dashboard);
+            open(section);
             break;
         }
         case Start::TwoStores:
@@ -403,7 +422,7 @@ private Q_SLOTS:
         FirstWeek f;
         QVERIFY(QTest::qWaitForWindowActive(&f.app->window()));
         AccessibilityRecorder heard;
-        f.start(t.start, heard);
+        f.start(t.start, t.section, heard);
         if (QTest::currentTestFailed())
             return;
         if (!t.focusFirst.isEmpty()) {
