@@ -169,6 +169,45 @@ private Q_SLOTS:
         QVERIFY(mine[0]["permissions"]["settings"] == "MANAGE");
     }
 
+    // A new store starts with the demo store's units and a Cash account: its first product import
+    // (units written in any case) and its first paid bill work. Before, a new store had neither,
+    // so every row of a first import failed with 'Unit "PCS" not found' and a bill could only be
+    // left due.
+    void aNewStoreStartsWithUnitsAndCash()
+    {
+        OrganizationBackend b;
+        const Json org = parsed(b.post("/organizations", {{"name", "Kiran Mart"}}, b.token("usr_3")));
+        const std::string store = b.token("usr_3", org["id"].get<std::string>());
+        std::set<std::string> units;
+        for (const Json &unit : parsed(b.get("/units", store)))
+            units.insert(unit["name"].get<std::string>());
+        QVERIFY((units == std::set<std::string>{"pcs", "kg", "litre", "box", "pack"}));
+        const Json accounts = parsed(b.get("/accounts", store));
+        QCOMPARE(accounts.size(), size_t(1));
+        QVERIFY(accounts[0]["name"] == "Cash" && accounts[0]["type"] == "CASH");
+
+        const httplib::MultipartFormDataItems items{
+            {"mapping", R"({"0":"name","1":"sellingPrice","2":"unit"})", "", ""},
+            {"file", "Name,Price,Unit\nTea 250g,120,PCS\nSugar,45,Kg\n", "products.csv", "text/csv"}};
+        const Json imported = parsed(b.client->Post("/import/products", OrganizationBackend::bearer(store), items));
+        QCOMPARE(imported["created"].get<int>(), 2);
+        QCOMPARE(imported["failed"].get<int>(), 0);
+        const Json products = parsed(b.get("/products", store));
+        Json tea;
+        for (const Json &product : products["items"]) {
+            if (product["name"] == "Tea 250g")
+                tea = product;
+        }
+        QVERIFY(tea["unitId"] == "unit_pcs");
+        const Json bill = parsed(b.post(
+            "/bills",
+            {{"taxMode", "WITH_GST"},
+             {"items", {{{"productId", tea["id"]}, {"quantity", 1}}}},
+             {"payments", {{{"accountId", accounts[0]["id"]}, {"amount", 120}}}}},
+            store));
+        QVERIFY(bill["paymentStatus"] == "PAID");
+    }
+
     // The whole profile travels: absent contact texts are cleared, the other settings kept.
     void updateNeedsSettingsRights()
     {

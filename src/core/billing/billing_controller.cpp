@@ -248,6 +248,9 @@ void BillingController::setError(std::optional<QString> error)
 
 void BillingController::scheduleSideEffects()
 {
+    // Why the bill as it stood could not be sent is past once it changes: what the new bill
+    // cannot do is said by its own preview, or by the next submit.
+    setError(std::nullopt);
     ++m_editCount;
     notify();
     m_timer->start(sideEffectDelayMs);
@@ -572,6 +575,7 @@ QCoro::Task<> BillingController::load()
 {
     QPointer<BillingController> guard(this);
     m_busy = true;
+    m_loading = true;
     setError(std::nullopt);
     notify();
     try {
@@ -611,6 +615,7 @@ QCoro::Task<> BillingController::load()
         setError(message);
     }
     m_busy = false;
+    m_loading = false;
     notify();
     startPreview();
 }

@@ -70,6 +70,9 @@ public:
     bool isEditing() const { return m_editingBill.has_value(); }
     const QString &tabId() const { return m_tabId; }
     bool isBusy() const { return m_busy; }
+    // Reading the accounts and the draft or the edited bill, before the form has anything to show;
+    // other work (a customer saved, a bill sent) keeps the form as it is.
+    bool isLoading() const { return m_loading; }
     const std::optional<QString> &error() const { return m_error; }
     const QList<Account> &accounts() const { return m_accounts; }
     const QList<Product> &productResults() const { return m_productResults; }
@@ -240,6 +243,7 @@ private:
     std::optional<Bill> m_editingBill;
     QString m_tabId;
     bool m_busy = false;
+    bool m_loading = false;
     std::optional<QString> m_error;
     QList<Account> m_accounts;
     QList<Product> m_productResults;

@@ -98,13 +98,23 @@ QCoro::Task<> BillingTabsController::restore(bool openNew)
         if (indexOf(id) < 0)
             loads.push_back(startTab(id));
     }
-    std::optional<QString> fresh;
-    if (openNew || m_tabs.isEmpty()) {
-        fresh = newTabId();
-        loads.push_back(startTab(*fresh));
-    }
     for (const QCoro::Task<> &load : loads) {
         co_await load;
+        if (!guard)
+            co_return;
+    }
+    std::optional<QString> fresh;
+    // A new bill asked for goes into an empty tab already open, rather than beside it: each visit
+    // would otherwise leave one more blank tab behind.
+    if (openNew) {
+        for (auto tab = m_tabs.crbegin(); tab != m_tabs.crend() && !fresh; ++tab) {
+            if (tab->isEmpty() && !m_billed.contains(tab->id))
+                fresh = tab->id;
+        }
+    }
+    if (!fresh && (openNew || m_tabs.isEmpty())) {
+        fresh = newTabId();
+        co_await startTab(*fresh);
         if (!guard)
             co_return;
     }

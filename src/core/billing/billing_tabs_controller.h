@@ -48,7 +48,8 @@ public:
 
     // The saved tabs with the saved active one (else the first), or one new tab when none was saved.
     QCoro::Task<> restoreOrStartFresh();
-    // The saved tabs and a new one after them, which is made active.
+    // The saved tabs with a new bill in front: an empty tab among them (the last one), else a new
+    // one after them.
     QCoro::Task<> restoreThenOpenNewTab();
     QCoro::Task<> openNewTab();
     // Nothing when the tab is already active or not open.

@@ -30,6 +30,9 @@ QString codeLabel(const QString &code)
         {QStringLiteral("CREDIT_NOTE"), QStringLiteral("Credit note")},
         {QStringLiteral("DEBIT_NOTE"), QStringLiteral("Debit note")},
         {QStringLiteral("CREDIT_APPLIED"), QStringLiteral("Credit applied")},
+        {QStringLiteral("PAID"), QStringLiteral("Paid")},
+        {QStringLiteral("PARTIAL"), QStringLiteral("Partially paid")},
+        {QStringLiteral("DUE"), QStringLiteral("Unpaid")},
     };
     return labels.value(code, code);
 }

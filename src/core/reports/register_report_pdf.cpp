@@ -1,5 +1,6 @@
 #include "core/reports/register_report_pdf.h"
 
+#include "core/common/code_label.h"
 #include "core/common/date_text.h"
 #include "core/common/ist_time.h"
 #include "core/common/number_format.h"
@@ -46,7 +47,7 @@ ReportPdfBlocks salesRegisterPdfBlocks(const SalesRegisterReport &report)
                                 row.customerName.value_or(QStringLiteral("Walk-in")),
                                 row.productNames.join(QStringLiteral(", ")), registerPdfAmount(row.taxableAmount),
                                 registerPdfAmount(row.taxAmount), registerPdfAmount(row.grandTotal),
-                                row.paymentStatus});
+                                codeLabel(row.paymentStatus)});
     }
     return {
         .title = QStringLiteral("Sales Register"),

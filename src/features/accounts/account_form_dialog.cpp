@@ -138,6 +138,10 @@ QCoro::Task<bool> AccountFormDialog::save()
     QPointer<AccountFormDialog> guard(this);
     QPointer<AccountController> controller = m_controller;
     const AccountInput body = input();
+    QString noun = typeNoun(m_accountType);
+    noun[0] = noun[0].toUpper();
+    setSavedMessage(noun + (m_editing ? QStringLiteral(" saved: ") : QStringLiteral(" added: ")) + body.name
+                    + QLatin1Char('.'));
     const bool saved = m_editing ? co_await controller->updateAccount(m_editing->id, body)
                                  : co_await controller->createAccount(body);
     if (guard && !saved)

@@ -5,6 +5,7 @@
 #include "core/permissions/permission_map.h"
 #include "core/session/store_session.h"
 #include "ui/charts/donut_chart.h"
+#include "ui/widgets/figure_stop.h"
 #include "ui/widgets/label_factory.h"
 #include "ui/widgets/scrollable_page.h"
 #include "ui/layout/circular_progress_indicator.h"
@@ -126,6 +127,7 @@ QWidget *AccountsOverviewScreen::buildContent()
     m_chart->setObjectName(QStringLiteral("balanceChart"));
     m_chart->setCenterLabel(QStringLiteral("total balance"));
     m_chart->setValuePrefix(QStringLiteral("₹"));
+    m_chart->setAccessibleName(QStringLiteral("Balance by type"));
     summary->addWidget(new AppCard(theme, m_chart, AppCard::kDefaultPadding, QStringLiteral("Balance by type")), 1,
                        Qt::AlignTop);
     auto *tiles = new QVBoxLayout;
@@ -153,6 +155,7 @@ QWidget *AccountsOverviewScreen::buildContent()
     m_accountRows->setContentsMargins(0, 0, 0, 0);
     m_accountRows->setSpacing(8);
     m_accountsCard = new AppCard(theme, rows);
+    m_accountsStop = new FigureStop(m_accountsCard);
     layout->addWidget(m_accountsCard);
 
     layout->addWidget(createLabel(QStringLiteral("All transactions"), theme, {.role = AppTheme::TitleMedium}, column));
@@ -222,6 +225,7 @@ void AccountsOverviewScreen::fillAccounts()
         delete item;
     }
     const QList<Account> &accounts = m_controller->accounts();
+    QStringList balances;
     for (qsizetype i = 0; i < accounts.size(); ++i) {
         const Account &account = accounts[i];
         if (i > 0)
@@ -240,7 +244,9 @@ void AccountsOverviewScreen::fillAccounts()
         showMoney(balance, account.balance, AppTheme::TitleSmall, TextColor::Role);
         rowLayout->addWidget(balance);
         m_accountRows->addWidget(row);
+        balances << account.name + QLatin1Char(' ') + balance->text();
     }
+    m_accountsStop->say(QStringLiteral("All accounts"), balances.join(QStringLiteral("; ")));
     m_noAccounts->setVisible(accounts.isEmpty());
     m_accountsCard->setVisible(!accounts.isEmpty());
 }

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class DonutChart;
+class FigureStop;
 class QLabel;
 class QPushButton;
 class QStackedLayout;
@@ -16,7 +17,7 @@ class SummaryTile;
 class TransactionListView;
 
 // Bank & Cash: balances by type in a ring and four tiles, every account with its balance and every
-// movement. The tiles and "Transfer" move the shell through onNavigate. Loads when first shown;
+// movement, each a stop of the keyboard heard with its figures. The tiles and "Transfer" move the shell through onNavigate. Loads when first shown;
 // once a summary has loaded, a later failure shows above the figures with Retry.
 class AccountsOverviewScreen : public QWidget {
     Q_OBJECT
@@ -51,6 +52,7 @@ private:
     SummaryTile *m_cheque;
     QLabel *m_noAccounts;
     QWidget *m_accountsCard;
+    FigureStop *m_accountsStop;
     QVBoxLayout *m_accountRows;
     QLabel *m_noTransactions;
     QWidget *m_transactionsCard;

@@ -82,6 +82,8 @@ QCoro::Task<bool> ManualEntryDialog::save()
     const auto type = ManualTransactionType(m_type->currentData().toInt());
     const double amount = *parseDecimal(m_amount->text().trimmed());
     const QString note = m_note->text().trimmed();
+    setSavedMessage(m_type->currentText() + QStringLiteral(" of ") + formatMoney(amount) + QStringLiteral(" recorded in ")
+                    + m_account.name + QLatin1Char('.'));
     const bool saved = co_await controller->createManualTransaction(m_account.id, type, amount, note);
     if (guard && !saved)
         showError(controller ? controller->error().value_or(QString()) : QString());

@@ -1,5 +1,6 @@
 #include "features/accounts/summary_tile.h"
 
+#include "ui/widgets/figure_stop.h"
 #include "ui/widgets/label_factory.h"
 #include "ui/theme/app_card.h"
 #include "ui/theme/app_icons.h"
@@ -8,6 +9,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 SummaryTile::SummaryTile(const AppTheme &theme, const QString &label, const QString &icon,
@@ -15,6 +17,8 @@ SummaryTile::SummaryTile(const AppTheme &theme, const QString &label, const QStr
     : QWidget(parent)
     , m_label(label)
     , m_onTap(std::move(onTap))
+    , m_stop(new FigureStop(this))
+    , m_ring(theme.colors().primary)
 {
     setObjectName(QStringLiteral("summaryTile"));
     auto *content = new QWidget;
@@ -35,10 +39,13 @@ SummaryTile::SummaryTile(const AppTheme &theme, const QString &label, const QStr
     m_amount->setFont(bold);
     row->addWidget(m_amount);
     auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    // Room for the focus ring around the card.
+    layout->setContentsMargins(3, 3, 3, 3);
     layout->addWidget(new AppCard(theme, content));
-    if (m_onTap)
+    if (m_onTap) {
         setCursor(Qt::PointingHandCursor);
+        setAccessibleDescription(QStringLiteral("Opens its accounts"));
+    }
     setAmount(0);
 }
 
@@ -47,6 +54,24 @@ void SummaryTile::setAmount(double amount)
     const QFont bold = m_amount->font();
     showMoney(m_amount, amount, AppTheme::TitleMedium, TextColor::Role);
     m_amount->setFont(bold);
+    m_stop->say(m_label + QStringLiteral(": ") + m_amount->text(), accessibleDescription());
+}
+
+void SummaryTile::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    FigureStop::paintRing(this, m_ring);
+}
+
+void SummaryTile::keyPressEvent(QKeyEvent *event)
+{
+    // The keyboard opens what a click opens.
+    const int key = event->key();
+    if (m_onTap && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+        m_onTap();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void SummaryTile::mouseReleaseEvent(QMouseEvent *event)

@@ -1,5 +1,6 @@
 #include "features/accounts/transaction_list_model.h"
 
+#include "core/common/code_label.h"
 #include "core/common/date_text.h"
 #include "core/common/ist_time.h"
 #include "core/common/number_format.h"
@@ -58,9 +59,11 @@ QString TransactionListModel::titleText(const AccountTransaction &transaction, T
 
 QString TransactionListModel::subtitleText(const AccountTransaction &transaction)
 {
-    if (transaction.note && !transaction.note->isEmpty())
-        return transaction.type + QStringLiteral(" · ") + *transaction.note;
-    return transaction.type;
+    const QString type = codeLabel(transaction.type);
+    // A note that only repeats the type in words ("Opening balance") is said once.
+    if (transaction.note && !transaction.note->isEmpty() && *transaction.note != type)
+        return type + QStringLiteral(" · ") + *transaction.note;
+    return type;
 }
 
 QString TransactionListModel::dateText(const AccountTransaction &transaction)

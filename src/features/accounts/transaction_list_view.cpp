@@ -1,6 +1,7 @@
 #include "features/accounts/transaction_list_view.h"
 
 #include "features/accounts/transaction_row.h"
+#include "ui/widgets/painted_row_focus.h"
 
 TransactionListView::TransactionListView(const AppTheme &theme, TransactionListModel::Title title, QWidget *parent)
     : QListView(parent)
@@ -11,12 +12,14 @@ TransactionListView::TransactionListView(const AppTheme &theme, TransactionListM
     setUniformItemSizes(true);
     setFrameShape(QFrame::NoFrame);
     setSelectionMode(QAbstractItemView::NoSelection);
-    setFocusPolicy(Qt::NoFocus);
+    // One stop of the keyboard, heard on its current row; the arrows move that row.
+    setFocusPolicy(Qt::TabFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     viewport()->setAutoFillBackground(false);
     connect(m_model, &QAbstractItemModel::modelReset, this, &QWidget::updateGeometry);
+    new PaintedRowFocus(this);
 }
 
 QSize TransactionListView::sizeHint() const

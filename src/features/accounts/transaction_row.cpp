@@ -3,6 +3,7 @@
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
 #include "features/accounts/transaction_list_model.h"
+#include "ui/widgets/painted_row_keys.h"
 #include "ui/widgets/text_elision.h"
 
 #include <QPainter>
@@ -64,6 +65,7 @@ void TransactionRow::paint(QPainter *painter, const QStyleOptionViewItem &option
         painter->drawLine(row.left(), row.bottom(), row.right(), row.bottom());
     }
     painter->restore();
+    PaintedRowKeys::paintFocusRing(painter, option, QRectF(row), 8, colors.primary);
 }
 
 QSize TransactionRow::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const

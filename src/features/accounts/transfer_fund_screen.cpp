@@ -258,7 +258,7 @@ QCoro::Task<> TransferFundScreen::send()
     const std::optional<QString> noteError =
         InputLimits::textProblem(m_note->text().trimmed(), InputLimits::TextKind::note);
     m_note->setErrorText(noteError.value_or(QString()));
-    if (amountError || noteError || !m_controller || !canManage() || m_controller->isLoading())
+    if (AppTextField::focusFirstError(this) || !m_controller || !canManage() || m_controller->isLoading())
         co_return;
     const QList<Account> &accounts = m_controller->accounts();
     if (!listed(accounts, m_fromAccountId) || !listed(accounts, m_toAccountId) || *m_fromAccountId == *m_toAccountId)

@@ -42,6 +42,8 @@ QCoro::Task<bool> BarcodeCreateDialog::save()
     m_value->setErrorText(QString());
     const std::optional<QString> given = value.isEmpty() ? std::nullopt : std::optional<QString>(value);
     const bool created = co_await m_controller.createBarcode(given);
+    if (guard && created)
+        setSavedMessage(given ? QStringLiteral("Barcode %1 created.").arg(*given) : QStringLiteral("Barcode created."));
     if (guard && !created)
         m_value->setErrorText(m_controller.error().value_or(QStringLiteral("Something went wrong.")));
     co_return created;

@@ -4,6 +4,8 @@
 #include "ui/widgets/label_factory.h"
 #include "core/common/number_format.h"
 #include "ui/theme/app_theme.h"
+#include "ui/widgets/figure_stop.h"
+#include "ui/widgets/spoken_status.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -14,10 +16,12 @@
 BillTotalsPanel::BillTotalsPanel(const AppTheme &theme, QWidget *parent)
     : QWidget(parent)
     , m_theme(theme)
+    , m_stop(new FigureStop(this))
 {
     setObjectName(QStringLiteral("billTotals"));
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
+    // Room for the focus ring around the figures.
+    column->setContentsMargins(3, 3, 3, 3);
     column->setSpacing(0);
     m_estimate = createLabel(QString(), theme, {.role = AppTheme::BodyMedium}, this);
     m_estimate->setObjectName(QStringLiteral("totalsEstimate"));
@@ -49,10 +53,16 @@ void BillTotalsPanel::showState(const BillingController &controller)
     m_box->setVisible(preview.has_value());
     if (!preview) {
         m_shownRevision = -1;
+        m_saidTotal.clear();
+        // Put away with the box, the grand total would be heard again, as it last stood, when the
+        // box comes back with the next preview.
+        if (m_grandTotal)
+            m_grandTotal->showQuietly(m_grandTotal->text());
         m_estimate->setText(controller.isPreviewLoading()
                                 ? QStringLiteral("Calculating…")
                                 : QStringLiteral("Estimated subtotal: ") + formatMoney(controller.estimatedSubtotal())
                                       + QStringLiteral(" (excl. tax)"));
+        m_stop->say(QStringLiteral("Total"), m_estimate->text());
         return;
     }
     m_refreshing->setVisible(controller.isPreviewLoading());
@@ -84,6 +94,29 @@ void BillTotalsPanel::showState(const BillingController &controller)
     if (const double due = controller.dueOnSave().value_or(0); due > 0)
         entries.append({QStringLiteral("Due"), due});
     showEntries(entries);
+    m_stop->say(QStringLiteral("Total"), rowTexts().join(QStringLiteral(", ")));
+    sayGrandTotal(entries);
+}
+
+void BillTotalsPanel::sayGrandTotal(const QList<Entry> &entries)
+{
+    QString said;
+    for (const Entry &entry : entries) {
+        if (entry.label == grandTotalLabel())
+            said = QStringLiteral("Grand total ") + formatMoney(entry.amount);
+        else if (entry.label == QLatin1String("Due"))
+            said += QStringLiteral(", due ") + formatMoney(entry.amount);
+    }
+    if (!m_grandTotal || said == m_saidTotal)
+        return;
+    m_saidTotal = said;
+    m_grandTotal->say(m_grandTotal->text(), said);
+}
+
+void BillTotalsPanel::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    FigureStop::paintRing(this, m_theme.colors().primary);
 }
 
 QString BillTotalsPanel::grandTotalLabel()
@@ -98,8 +131,12 @@ void BillTotalsPanel::showEntries(const QList<Entry> &entries)
         labels << entry.label;
     // The same rows as shown: only their amounts change, and nothing around them is laid out again.
     if (labels == m_shownLabels) {
-        for (qsizetype i = 0; i < entries.size(); ++i)
-            m_amounts[i]->setText(formatMoney(entries[i].amount));
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            if (m_amounts[i] != m_grandTotal)
+                m_amounts[i]->setText(formatMoney(entries[i].amount));
+            else if (m_grandTotal->text() != formatMoney(entries[i].amount))
+                m_grandTotal->showQuietly(formatMoney(entries[i].amount));
+        }
         return;
     }
     while (QLayoutItem *item = m_rows->takeAt(0)) {
@@ -108,6 +145,9 @@ void BillTotalsPanel::showEntries(const QList<Entry> &entries)
         delete item;
     }
     m_amounts.clear();
+    m_grandTotal = nullptr;
+    // New rows are a new line to hear.
+    m_saidTotal.clear();
     m_shownLabels = labels;
     for (const Entry &entry : entries) {
         const bool grandTotal = entry.label == grandTotalLabel();
@@ -131,7 +171,15 @@ QLabel *BillTotalsPanel::addRow(const QString &label, double amount, bool emphas
     QLabel *name = createLabel(label, m_theme, {.role = role, .wordWrap = false}, row);
     name->setObjectName(QStringLiteral("totalsLabel"));
     layout->addWidget(name, 1);
-    QLabel *value = createLabel(formatMoney(amount), m_theme, {.role = role, .wordWrap = false}, row);
+    QLabel *value = nullptr;
+    if (emphasised) {
+        // Heard as it changes, with the due (sayGrandTotal).
+        m_grandTotal = new SpokenStatus(m_theme, {.role = role, .wordWrap = false}, row);
+        m_grandTotal->showQuietly(formatMoney(amount));
+        value = m_grandTotal;
+    } else {
+        value = createLabel(formatMoney(amount), m_theme, {.role = role, .wordWrap = false}, row);
+    }
     value->setObjectName(QStringLiteral("totalsAmount"));
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     layout->addWidget(value);

@@ -51,6 +51,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int cardGap = 16;
@@ -637,7 +639,9 @@ void BillingFormBody::refresh()
     if (!m_controller)
         return;
     const BillingController &c = *m_controller;
-    const bool loading = c.isBusy() && c.accounts().isEmpty() && c.items().isEmpty();
+    // Only the first read hides the form: a store without accounts saving a customer is no load,
+    // and hiding the form then sent the focus from its Save button to the page's Back arrow.
+    const bool loading = c.isLoading();
     m_spinner->setVisible(loading);
     m_page->setVisible(!loading);
     if (loading)
@@ -672,7 +676,9 @@ void BillingFormBody::refresh()
     m_notesProblem->setVisible(!notesProblem.isEmpty());
     m_totals->showState(c);
     // What the back-end refuses of the bill as it stands shows before Complete Bill is pressed.
-    m_error->setMessage(c.error().value_or(c.billRefusal().value_or(QString())));
+    // A refusal of the payment is said on its field, where the caret goes, not again here.
+    const std::optional<QString> error = c.error() == c.paymentRefusal() ? std::nullopt : c.error();
+    m_error->setMessage(error.value_or(c.billRefusal().value_or(QString())));
     m_submit->setBusy(c.isBusy());
     const QString summary = paymentSummary();
     m_paymentSummary->setText(summary);
@@ -860,9 +866,11 @@ void BillingFormBody::refreshPayment()
             m_amount->setText(text);
     }
     const std::optional<QString> amountProblem = c.paymentAmountProblem();
+    // One wording per refusal: what the form knows at once stays as it was said, rather than being
+    // said again in the back-end's words when its preview agrees.
     m_amount->setErrorText(amountProblem             ? *amountProblem
-                           : c.paymentRefusal()      ? *c.paymentRefusal()
                            : c.isPaymentAboveTotal() ? QStringLiteral("This is more than the grand total.")
+                           : c.paymentRefusal()      ? *c.paymentRefusal()
                                                      : QString());
 }
 
@@ -938,6 +946,17 @@ QCoro::Task<> BillingFormBody::pickTime()
     }
 }
 
+bool BillingFormBody::focusFieldInError()
+{
+    QList<CartRow *> rows = findChildren<CartRow *>();
+    std::sort(rows.begin(), rows.end(), [](const CartRow *a, const CartRow *b) { return a->index() < b->index(); });
+    for (CartRow *row : std::as_const(rows)) {
+        if (row->isVisible() && row->focusProblem())
+            return true;
+    }
+    return AppTextField::focusFirstError(this);
+}
+
 QCoro::Task<> BillingFormBody::submit()
 {
     QPointer<BillingFormBody> guard(this);
@@ -949,6 +968,9 @@ QCoro::Task<> BillingFormBody::submit()
         if (!guard)
             co_return;
         if (!bill) {
+            // Refused for what a field holds: the caret goes to that field, which says why.
+            if (focusFieldInError())
+                co_return;
             // An edit refused for want of a reason: the caret goes to the reason, which scrolls
             // into view with it.
             if (m_reason && m_controller) {

@@ -112,6 +112,9 @@ private:
     QCoro::Task<> addByBarcode(QString code);
 
     QCoro::Task<> submit();
+    // Puts the caret in the first field that says why the bill was refused (a line's, the
+    // discount's, the payment's); false when none does.
+    bool focusFieldInError();
     QCoro::Task<> saveQuickAdd();
     QCoro::Task<> pickDate();
     QCoro::Task<> pickTime();

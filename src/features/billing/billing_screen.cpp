@@ -159,7 +159,7 @@ void BillingScreen::refresh()
         return;
     }
     // An edited bill shows nothing until its values are in the controller.
-    const bool waiting = !m_controller || (m_controller->isBusy() && m_controller->accounts().isEmpty());
+    const bool waiting = !m_controller || m_controller->isLoading();
     m_stack->setCurrentWidget(waiting ? m_spinner : static_cast<QWidget *>(m_page));
 }
 

@@ -168,6 +168,7 @@ void DashboardScreen::buildFigures()
 
     m_salesChart = new SalesTrendChart(theme);
     m_salesChart->setValuePrefix(QStringLiteral("₹"));
+    m_salesChart->setAccessibleName(QStringLiteral("Sales this month"));
     auto *salesCard = new AppCard(theme, m_salesChart, AppCard::kDefaultPadding, QStringLiteral("Sales this month"), page);
     salesCard->setObjectName(QStringLiteral("salesThisMonthCard"));
     column->addWidget(salesCard);

@@ -2,6 +2,7 @@
 
 #include "features/dashboard/dashboard_stat_entry.h"
 #include "ui/theme/app_theme.h"
+#include "ui/widgets/figure_stop.h"
 #include "ui/widgets/label_factory.h"
 
 #include <QFontMetricsF>
@@ -22,6 +23,8 @@ DashboardStatCard::DashboardStatCard(const AppTheme &theme, QWidget *parent)
     , m_value(createLabel(QString(), theme, {.role = AppTheme::HeadlineSmall, .wordWrap = false}, this))
     , m_subtitle(createLabel(QString(), theme, {.role = AppTheme::BodySmall}, this))
     , m_valueFont(theme.font(AppTheme::HeadlineSmall))
+    , m_stop(new FigureStop(this))
+    , m_ring(theme.colors().primary)
 {
     m_valueFont.setWeight(QFont::Bold);
     m_value->setFont(m_valueFont);
@@ -49,8 +52,14 @@ void DashboardStatCard::setEntry(const DashboardStatEntry &entry)
     m_value->setPalette(palette);
     m_subtitle->setText(entry.subtitle.value_or(QString()));
     m_subtitle->setVisible(entry.subtitle.has_value());
-    setAccessibleName(entry.label + QStringLiteral(": ") + entry.value);
+    m_stop->say(entry.label + QStringLiteral(": ") + entry.value, entry.subtitle.value_or(QString()));
     fitValue();
+}
+
+void DashboardStatCard::paintEvent(QPaintEvent *event)
+{
+    DashboardOutlinedBox::paintEvent(event);
+    FigureStop::paintRing(this, m_ring);
 }
 
 void DashboardStatCard::setCardWidth(int width)

@@ -6,12 +6,14 @@
 #include <QFont>
 
 class AppTheme;
+class FigureStop;
 class QLabel;
 struct DashboardStatEntry;
 
 // One figure of the dashboard in an outlined box of a width the grid sets: the label (two lines
 // at most) over the value in the card's colour on one line, its font stepped down until the
-// value fits, and an optional subtitle.
+// value fits, and an optional subtitle. A stop of the keyboard, heard as "label: value" with the
+// subtitle after it.
 class DashboardStatCard : public DashboardOutlinedBox {
     Q_OBJECT
 public:
@@ -25,6 +27,9 @@ public:
     QLabel *subtitleLabel() const { return m_subtitle; }
     QColor valueColor() const;
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     void fitValue();
 
@@ -32,4 +37,6 @@ private:
     QLabel *m_value;
     QLabel *m_subtitle;
     QFont m_valueFont;
+    FigureStop *m_stop;
+    QColor m_ring;
 };

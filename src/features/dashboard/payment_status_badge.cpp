@@ -1,5 +1,6 @@
 #include "features/dashboard/payment_status_badge.h"
 
+#include "core/common/code_label.h"
 #include "ui/theme/app_theme.h"
 
 #include <QFontMetrics>
@@ -15,6 +16,7 @@ constexpr int badgeInsetY = 2;
 PaymentStatusBadge::PaymentStatusBadge(const AppTheme &theme, const QString &status, QWidget *parent)
     : QWidget(parent)
     , m_status(status)
+    , m_words(codeLabel(status))
     , m_font(theme.font(AppTheme::LabelSmall))
 {
     m_font.setWeight(QFont::Bold);
@@ -29,14 +31,14 @@ PaymentStatusBadge::PaymentStatusBadge(const AppTheme &theme, const QString &sta
         m_text = theme.colors().error;
         m_fill = theme.colors().errorContainer;
     }
-    setAccessibleName(status);
+    setAccessibleName(m_words);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
 QSize PaymentStatusBadge::sizeHint() const
 {
     const QFontMetrics metrics(m_font);
-    return {metrics.horizontalAdvance(m_status) + 2 * badgeInsetX, metrics.height() + 2 * badgeInsetY};
+    return {metrics.horizontalAdvance(m_words) + 2 * badgeInsetX, metrics.height() + 2 * badgeInsetY};
 }
 
 QSize PaymentStatusBadge::minimumSizeHint() const
@@ -55,7 +57,7 @@ void PaymentStatusBadge::paintEvent(QPaintEvent *)
     painter.drawRoundedRect(box, radius, radius);
     painter.setPen(m_text);
     painter.setFont(m_font);
-    painter.drawText(box, Qt::AlignCenter, m_status);
+    painter.drawText(box, Qt::AlignCenter, m_words);
 }
 
 #include "moc_payment_status_badge.cpp"

@@ -6,14 +6,16 @@
 
 class AppTheme;
 
-// A bill's payment status as the back-end sent it, in a pill: "PAID" in the success colours,
-// "PARTIAL" in the danger colours, any other word in the error colours.
+// A bill's payment status in words, in a pill: "Paid" in the success colours, "Partially paid" in
+// the danger colours, any other status in the error colours.
 class PaymentStatusBadge : public QWidget {
     Q_OBJECT
 public:
     PaymentStatusBadge(const AppTheme &theme, const QString &status, QWidget *parent = nullptr);
 
+    // The status as the back-end sent it ("PARTIAL"), and the words shown and heard for it.
     const QString &status() const { return m_status; }
+    const QString &text() const { return m_words; }
     QColor textColor() const { return m_text; }
     QColor fillColor() const { return m_fill; }
 
@@ -25,6 +27,7 @@ protected:
 
 private:
     QString m_status;
+    QString m_words;
     QFont m_font;
     QColor m_text;
     QColor m_fill;

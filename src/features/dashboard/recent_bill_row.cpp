@@ -51,7 +51,7 @@ RecentBillRow::RecentBillRow(const AppTheme &theme, const RecentBillSummary &bil
     trailing->addStretch(1);
     row->addLayout(trailing);
 
-    setAccessibleName(QStringList{m_title->fullText(), m_subtitle->fullText(), m_total->text(), bill.paymentStatus}.join(
+    setAccessibleName(QStringList{m_title->fullText(), m_subtitle->fullText(), m_total->text(), m_badge->text()}.join(
         QStringLiteral(", ")));
     if (m_openable) {
         setFocusPolicy(Qt::StrongFocus);

@@ -7,10 +7,13 @@
 #include "ui/layout/circular_progress_indicator.h"
 #include "ui/theme/app_icons.h"
 #include "ui/widgets/busy_button.h"
+#include "ui/widgets/spoken_status.h"
+#include "ui/widgets/tab_order.h"
 #include "features/import/column_mapping_row.h"
 #include "platform/files/file_dialogs.h"
 #include "platform/ui/navigator.h"
 
+#include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -133,7 +136,8 @@ QWidget *ImportWizardSheet::buildMapPage()
     layout->setSpacing(0);
     layout->addWidget(title(QStringLiteral("Match columns"), m_theme, page));
     layout->addSpacing(8);
-    m_mapSummary = createLabel(QString(), m_theme, {.role = AppTheme::BodyMedium}, page);
+    // Heard as the step shows, before its first column's choice, which takes the focus.
+    m_mapSummary = new SpokenStatus(m_theme, {.role = AppTheme::BodyMedium}, page);
     m_mapSummary->setObjectName(QStringLiteral("mapSummary"));
     layout->addWidget(m_mapSummary);
     layout->addSpacing(16);
@@ -178,7 +182,9 @@ QWidget *ImportWizardSheet::buildResultPage()
     layout->setSpacing(0);
     layout->addWidget(title(QStringLiteral("Import complete"), m_theme, page));
     layout->addSpacing(8);
-    m_resultSummary = createLabel(QString(), m_theme, {.role = AppTheme::BodyMedium}, page);
+    // The focus comes here as the report shows, so it is heard; each failed row's reason after it
+    // is a stop of its own.
+    m_resultSummary = createLabel(QString(), m_theme, {.role = AppTheme::BodyMedium, .tabStop = true}, page);
     m_resultSummary->setObjectName(QStringLiteral("resultSummary"));
     layout->addWidget(m_resultSummary);
 
@@ -196,11 +202,11 @@ QWidget *ImportWizardSheet::buildResultPage()
     QWidget *footer = m_footerRows[qsizetype(Step::result)];
     auto *buttons = new QHBoxLayout(footer);
     buttons->setContentsMargins(0, 0, 0, 0);
-    auto *done = new QPushButton(QStringLiteral("Done"), footer);
-    done->setObjectName(QStringLiteral("doneButton"));
-    connect(done, &QPushButton::clicked, this, [this] { Navigator::popRoute(this); });
+    m_done = new QPushButton(QStringLiteral("Done"), footer);
+    m_done->setObjectName(QStringLiteral("doneButton"));
+    connect(m_done, &QPushButton::clicked, this, [this] { Navigator::popRoute(this); });
     buttons->addStretch(1);
-    buttons->addWidget(done);
+    buttons->addWidget(m_done);
     return page;
 }
 
@@ -260,6 +266,16 @@ QCoro::Task<> ImportWizardSheet::pickAndPreview()
         m_error = userErrorText(failure, previewFailed);
     m_busy = false;
     refresh();
+    // The button the file was chosen with was put out of use while the file was read: the keyboard
+    // goes on where the sheet now is, the step heard first.
+    if (m_step == Step::mapFields && !failure) {
+        m_mapSummary->say(m_mapSummary->text(), QStringLiteral("Match columns, ") + QString::number(m_preview->totalRows)
+                                                    + QStringLiteral(" row(s) found in ") + m_fileName);
+        if (!m_rows.isEmpty())
+            m_rows.first()->dropDown()->setFocus(Qt::OtherFocusReason);
+    } else {
+        m_chooseFile->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void ImportWizardSheet::showPreview()
@@ -288,10 +304,12 @@ void ImportWizardSheet::showPreview()
                                          m_theme, m_mapSummary->parentWidget());
         m_rowsLayout->addWidget(row);
         m_rows.append(row);
+        // Made after the buttons at the foot, they still come before them, as on the screen.
+        placeBeforeInTabOrder(row, m_back);
     }
-    m_mapSummary->setText(QString::number(m_preview->totalRows) + QStringLiteral(" row(s) found in ") + m_fileName
-                          + QStringLiteral(". For each column, pick which field it should fill in -- or leave it "
-                                           "as \"Don't import\" to skip it."));
+    const QString found = QString::number(m_preview->totalRows) + QStringLiteral(" row(s) found in ") + m_fileName;
+    m_mapSummary->showQuietly(found + QStringLiteral(". For each column, pick which field it should fill in -- or "
+                                                     "leave it as \"Don't import\" to skip it."));
     m_step = Step::mapFields;
 }
 
@@ -375,6 +393,9 @@ QCoro::Task<> ImportWizardSheet::runImport(ImportMapping mapping)
         m_error = userErrorText(failure, importFailed);
     m_busy = false;
     refresh();
+    // The Import button has gone with its step: the report takes the focus and is heard.
+    if (m_step == Step::result)
+        m_resultSummary->setFocus(Qt::OtherFocusReason);
 }
 
 void ImportWizardSheet::showResult()
@@ -385,15 +406,18 @@ void ImportWizardSheet::showResult()
                                  .arg(r.updated)
                                  .arg(r.failed)
                                  .arg(r.totalRows));
+    m_resultSummary->setAccessibleName(QStringLiteral("Import complete: ") + m_resultSummary->text());
     m_errorsHeading->setVisible(!r.errors.isEmpty());
     QWidget *page = m_resultSummary->parentWidget();
     for (const ImportRowError &error : r.errors) {
         QLabel *line = createLabel(QStringLiteral("Row ") + QString::number(error.row) + QStringLiteral(": ")
                                        + error.message,
-                                   m_theme, {.role = AppTheme::BodySmall, .color = TextColor::Error}, page);
+                                   m_theme, {.role = AppTheme::BodySmall, .color = TextColor::Error, .tabStop = true},
+                                   page);
         line->setObjectName(QStringLiteral("rowError"));
         line->setContentsMargins(0, 2, 0, 2);
         m_errorLines->addWidget(line);
+        placeBeforeInTabOrder(line, m_done);
     }
     m_step = Step::result;
 }

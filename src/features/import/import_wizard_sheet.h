@@ -24,11 +24,14 @@ class QLabel;
 class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
+class SpokenStatus;
 class StoreSession;
 
 // The bulk import sheet for one kind of record, in three steps: pick a file (which the back-end
 // previews), match the file's columns to the record's fields, and read the back-end's report.
-// While a request runs, the buttons are disabled and the sheet cannot be dismissed.
+// While a request runs, the buttons are disabled and the sheet cannot be dismissed. Each step
+// takes the keyboard as it shows: the columns' step on its first choice, heard with what was
+// found; the report on its summary, each failed row a Tab stop after it.
 class ImportWizardSheet : public QWidget {
     Q_OBJECT
 public:
@@ -98,7 +101,7 @@ private:
     QPushButton *m_chooseFile;
     CircularProgressIndicator *m_pickSpinner;
     QLabel *m_pickError;
-    QLabel *m_mapSummary;
+    SpokenStatus *m_mapSummary;
     QVBoxLayout *m_rowsLayout;
     QList<ColumnMappingRow *> m_rows;
     QLabel *m_mapError;
@@ -107,6 +110,7 @@ private:
     QLabel *m_resultSummary;
     QLabel *m_errorsHeading;
     QVBoxLayout *m_errorLines;
+    QPushButton *m_done;
 };
 
 // Opens the bulk import sheet over the caller's screen for one kind of record ("products",

@@ -1,5 +1,6 @@
 #include "features/organization/create_shop_screen.h"
 #include "features/organization/organization_pages.h"
+#include "features/organization/screen_focus.h"
 
 #include "core/common/gstin_check.h"
 #include "core/common/input_limits.h"
@@ -12,6 +13,8 @@
 #include "ui/widgets/app_text_field.h"
 #include "ui/widgets/busy_button.h"
 #include "ui/widgets/submit_guard.h"
+#include "ui/widgets/unsaved_input_guard.h"
+#include "ui/layout/section_title.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -62,7 +65,7 @@ CreateShopScreen::CreateShopScreen(OrganizationController &controller, Placement
         m_close->setToolTip(QStringLiteral("Close"));
         connect(m_close, &QToolButton::clicked, this, [this] {
             if (!m_controller.isBusy())
-                Navigator::popRoute(this);
+                Navigator::leaveRoute(this);
         });
         layout->addWidget(m_close, 0, Qt::AlignLeft);
         layout->addSpacing(8);
@@ -72,7 +75,10 @@ CreateShopScreen::CreateShopScreen(OrganizationController &controller, Placement
                                      devicePixelRatioF()));
     layout->addWidget(icon);
     layout->addSpacing(16);
-    layout->addWidget(text(QStringLiteral("Create your shop"), theme, AppTheme::HeadlineMedium, column));
+    // Heard as the screen opens, before its first field, which takes the focus.
+    auto *title = new SectionTitle(theme, AppTheme::HeadlineMedium, column);
+    title->present(QStringLiteral("Create your shop"));
+    layout->addWidget(title);
     layout->addSpacing(4);
     layout->addWidget(text(QStringLiteral("You're almost there. Tell us about your shop to get started — you can fill "
                                           "in the rest later from Settings."),
@@ -131,9 +137,20 @@ CreateShopScreen::CreateShopScreen(OrganizationController &controller, Placement
     }
     connect(m_startingNumber->lineEdit(), &QLineEdit::returnPressed, this, &CreateShopScreen::submit);
 
+    // Opened over a store, what is typed is asked about before Escape or Close throws it away.
+    if (placement == Placement::Pushed)
+        new UnsavedInputGuard(column);
+
     connect(&m_controller, &OrganizationController::changed, this, &CreateShopScreen::refresh);
     refresh();
     m_name->lineEdit()->setFocus(Qt::OtherFocusReason);
+}
+
+void CreateShopScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Shop name takes the keyboard, after the title is heard.
+    takeFocusOnceShown(this);
 }
 
 void CreateShopScreen::refresh()
@@ -186,8 +203,10 @@ void CreateShopScreen::submit()
 
 QCoro::Task<> CreateShopScreen::create()
 {
-    if (!validate())
+    if (!validate()) {
+        AppTextField::focusFirstError(this);
         co_return;
+    }
     OrganizationInput input;
     input.name = m_name->text().trimmed();
     input.address = m_address->text().trimmed();

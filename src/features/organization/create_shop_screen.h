@@ -28,6 +28,9 @@ public:
     // The button and the done action of the last field. Nothing while a store operation runs.
     void submit();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     QCoro::Task<> create();
     bool validate();

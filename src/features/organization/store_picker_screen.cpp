@@ -8,7 +8,7 @@
 #include "core/permissions/role_display.h"
 #include "ui/theme/app_icons.h"
 #include "features/organization/organization_pages.h"
-#include "platform/ui/route_layer.h"
+#include "features/organization/screen_focus.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -196,18 +196,8 @@ void StorePickerScreen::refresh()
 void StorePickerScreen::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    // Shown after sign-in, the focus still waits on the sign-in page out of sight: the first store
-    // takes it, so the keys and a screen reader are here. Left where it is when anything shown has it.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            const QWidget *focus = window()->focusWidget();
-            if (!isVisible() || (focus && focus->isVisible()))
-                return;
-            if (QWidget *first = RouteLayer::firstControlIn(this))
-                first->setFocus(Qt::OtherFocusReason);
-        },
-        Qt::QueuedConnection);
+    // The first store takes the keyboard.
+    takeFocusOnceShown(this);
 }
 
 #include "moc_store_picker_screen.cpp"

@@ -2,6 +2,7 @@
 
 #include "core/common/number_format.h"
 #include "ui/theme/app_theme.h"
+#include "ui/widgets/figure_stop.h"
 #include "ui/widgets/label_factory.h"
 #include "ui/widgets/row_names.h"
 
@@ -58,8 +59,12 @@ QWidget *reportSectionLines(const AppTheme &theme, const QString &title, const Q
 ReportSection::ReportSection(const AppTheme &theme, const QString &title, const QList<Row> &rows, QWidget *parent)
     : AppCard(theme, reportSectionLines(theme, title, rows), AppCard::kDefaultPadding, title, parent)
 {
-    setAccessibleName(title);
+    QStringList figures;
+    for (const Row &row : rows)
+        figures << row.label + QLatin1Char(' ') + valueText(row);
+    (new FigureStop(this))->say(title, figures.join(QStringLiteral(", ")));
 }
+
 
 QString ReportSection::valueText(const Row &row)
 {

@@ -9,7 +9,7 @@ class AppTheme;
 
 // One card of the reports overview: its title over a line per figure, the label taking the free
 // width and the value at the end. Built whole from its rows; the screen makes new cards for new
-// figures.
+// figures. A stop of the keyboard, heard by its title with each figure as shown.
 class ReportSection : public AppCard {
     Q_OBJECT
 public:

@@ -3,14 +3,15 @@
 #include "features/shared/report_stat_tile.h"
 #include "platform/ui/flow_layout.h"
 #include "ui/theme/app_theme.h"
+#include "ui/widgets/figure_stop.h"
 
 ReportStatWrap::ReportStatWrap(const AppTheme &theme, const QString &heading,
                                const QList<std::pair<QString, bool>> &tiles, QWidget *parent)
     : QFrame(parent)
+    , m_stop(new FigureStop(this))
     , m_ring(theme.colors().primary)
 {
-    setFocusPolicy(Qt::TabFocus);
-    setAccessibleName(heading);
+    m_stop->say(heading, QString());
     auto *flow = new FlowLayout(this, 32, 8);
     // Room for the focus ring around the tiles.
     flow->setContentsMargins(4, 4, 4, 4);
@@ -19,7 +20,7 @@ ReportStatWrap::ReportStatWrap(const AppTheme &theme, const QString &heading,
         flow->addWidget(tile);
         m_tiles << tile;
         connect(tile, &ReportStatTile::said, this,
-                [this] { setAccessibleDescription(reportStatTilesDescription(m_tiles)); });
+                [this] { m_stop->say(accessibleName(), reportStatTilesDescription(m_tiles)); });
     }
 }
 
@@ -31,19 +32,7 @@ void ReportStatWrap::setAmounts(const QList<double> &amounts)
 void ReportStatWrap::paintEvent(QPaintEvent *event)
 {
     QFrame::paintEvent(event);
-    paintReportStatFocusRing(this, m_ring);
-}
-
-void ReportStatWrap::focusInEvent(QFocusEvent *event)
-{
-    QFrame::focusInEvent(event);
-    update();
-}
-
-void ReportStatWrap::focusOutEvent(QFocusEvent *event)
-{
-    QFrame::focusOutEvent(event);
-    update();
+    FigureStop::paintRing(this, m_ring);
 }
 
 #include "moc_report_stat_wrap.cpp"

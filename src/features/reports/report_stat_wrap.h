@@ -8,6 +8,7 @@
 #include <utility>
 
 class AppTheme;
+class FigureStop;
 class ReportStatTile;
 
 // A group of a report's amounts standing on the page without a box: stat tiles 32 apart that
@@ -27,10 +28,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void focusInEvent(QFocusEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     QList<ReportStatTile *> m_tiles;
+    FigureStop *m_stop;
     QColor m_ring;
 };

@@ -3,6 +3,7 @@
 #include "features/shared/report_stat_tile.h"
 #include "platform/ui/flow_layout.h"
 #include "ui/theme/app_theme.h"
+#include "ui/widgets/figure_stop.h"
 #include "ui/widgets/label_factory.h"
 
 #include <QEvent>
@@ -12,10 +13,10 @@
 ReportSummaryCard::ReportSummaryCard(const AppTheme &theme, const QList<std::pair<QString, bool>> &tiles,
                                      QWidget *parent)
     : QFrame(parent)
+    , m_stop(new FigureStop(this))
 {
     setObjectName(QStringLiteral("reportSummaryCard"));
-    setFocusPolicy(Qt::TabFocus);
-    setAccessibleName(QStringLiteral("Summary"));
+    m_stop->say(QStringLiteral("Summary"), QString());
     m_ring = theme.colors().primary;
     // By class, so a screen may name its card without losing the box.
     setStyleSheet(QStringLiteral("ReportSummaryCard { background: %1; border: 1px solid %2; border-radius: 12px; }")
@@ -45,7 +46,7 @@ void ReportSummaryCard::setTitle(const QString &title)
 {
     m_title->setText(title);
     m_title->setVisible(!title.isEmpty());
-    setAccessibleName(title.isEmpty() ? QStringLiteral("Summary") : title);
+    m_stop->say(title.isEmpty() ? QStringLiteral("Summary") : title, accessibleDescription());
 }
 
 bool ReportSummaryCard::eventFilter(QObject *watched, QEvent *event)
@@ -58,27 +59,13 @@ bool ReportSummaryCard::eventFilter(QObject *watched, QEvent *event)
 
 void ReportSummaryCard::describeTiles()
 {
-    const QString description = reportStatTilesDescription(m_tiles);
-    if (description != accessibleDescription())
-        setAccessibleDescription(description);
+    m_stop->say(accessibleName(), reportStatTilesDescription(m_tiles));
 }
 
 void ReportSummaryCard::paintEvent(QPaintEvent *event)
 {
     QFrame::paintEvent(event);
-    paintReportStatFocusRing(this, m_ring);
-}
-
-void ReportSummaryCard::focusInEvent(QFocusEvent *event)
-{
-    QFrame::focusInEvent(event);
-    update();
-}
-
-void ReportSummaryCard::focusOutEvent(QFocusEvent *event)
-{
-    QFrame::focusOutEvent(event);
-    update();
+    FigureStop::paintRing(this, m_ring);
 }
 
 void ReportSummaryCard::setValues(const QStringList &values)

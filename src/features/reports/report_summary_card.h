@@ -7,6 +7,7 @@
 #include <utility>
 
 class AppTheme;
+class FigureStop;
 class QLabel;
 class ReportStatTile;
 
@@ -33,14 +34,13 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
-    void focusInEvent(QFocusEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     // The tiles' labels and values as one description, after any tile changed.
     void describeTiles();
 
     QLabel *m_title;
+    FigureStop *m_stop;
     QList<ReportStatTile *> m_tiles;
     QColor m_ring;
 };

@@ -1,5 +1,6 @@
 #include "features/reports/sales_register_screen.h"
 
+#include "core/common/code_label.h"
 #include "core/common/date_text.h"
 #include "core/common/ist_time.h"
 #include "core/common/number_format.h"
@@ -57,11 +58,14 @@ void SalesRegisterScreen::refreshBody()
         rows.append({{row.invoiceNumber}, {paddedDateText(istDate(row.billDate))},
                      {row.customerName.value_or(QStringLiteral("Walk-in"))},
                      {ReportProductNamesDelegate::cellText(row.productNames)}, {formatMoney(row.taxableAmount)},
-                     {formatMoney(row.taxAmount)}, {formatMoney(row.grandTotal)}, {row.paymentStatus}});
+                     {formatMoney(row.taxAmount)}, {formatMoney(row.grandTotal)}, {codeLabel(row.paymentStatus)}});
     }
+    QList<ChartSliceData> byStatus = report->byPaymentStatus;
+    for (ChartSliceData &slice : byStatus)
+        slice.label = codeLabel(slice.label);
     showRegister({QString::number(report->invoiceCount), formatMoney(report->totalTaxableAmount),
                   formatMoney(report->totalTax), formatMoney(report->totalGrandTotal)},
-                 report->byPaymentStatus, report->dailyTrend, std::move(rows));
+                 byStatus, report->dailyTrend, std::move(rows));
 }
 
 std::function<QByteArray()> SalesRegisterScreen::pdfBuild() const

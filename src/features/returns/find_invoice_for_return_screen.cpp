@@ -1,5 +1,6 @@
 #include "features/returns/find_invoice_for_return_screen.h"
 
+#include "core/common/code_label.h"
 #include "features/shared/payment_account_choices.h"
 #include "core/auth/auth_controller.h"
 #include "core/billing/billing_repository.h"
@@ -209,7 +210,7 @@ void FindInvoiceForReturnScreen::refresh()
                           shortDateText(istDate(bill.billDate)),
                       DocumentCardDelegate::SubtitleRole);
         item->setData(formatMoney(bill.grandTotal), DocumentCardDelegate::TrailingRole);
-        item->setData(bill.paymentStatus, DocumentCardDelegate::TrailingDetailRole);
+        item->setData(codeLabel(bill.paymentStatus), DocumentCardDelegate::TrailingDetailRole);
         rows.append(item);
     }
     m_model->replaceRows(rows);

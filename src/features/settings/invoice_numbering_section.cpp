@@ -113,14 +113,13 @@ QCoro::Task<> InvoiceNumberingSection::save()
     const std::optional<QString> numberError = validateNextNumber(m_number->text());
     m_prefix->setErrorText(prefixError.value_or(QString()));
     m_number->setErrorText(numberError.value_or(QString()));
-    if (prefixError || numberError)
-        co_return;
     const QString prefix = m_prefix->text().trimmed();
-    if (const std::optional<QString> tooLong =
-            InvoiceNumbering::lengthFault(prefix, *InvoiceNumbering::readSequence(m_number->text().trimmed()))) {
-        m_number->setErrorText(*tooLong);
-        co_return;
+    if (!prefixError && !numberError) {
+        const qint64 next = *InvoiceNumbering::readSequence(m_number->text().trimmed());
+        m_number->setErrorText(InvoiceNumbering::lengthFault(prefix, next).value_or(QString()));
     }
+    if (AppTextField::focusFirstError(this))
+        co_return;
     OrganizationInput input = OrganizationInput::from(*m_controller.organization());
     input.invoicePrefix = m_prefix->text().trimmed();
     input.nextInvoiceSequence = InvoiceNumbering::readSequence(m_number->text().trimmed());

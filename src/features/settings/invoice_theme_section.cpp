@@ -64,6 +64,10 @@ void InvoiceThemeSection::refresh()
     for (InvoiceThemeCard *card : std::as_const(m_cards)) {
         card->setSelected(m_selected == card->invoiceTheme());
         card->setEnabled(editable);
+        // One choice, one Tab stop: Tab enters the designs on the chosen one (the first while none
+        // is), and the arrows move the choice among them.
+        const bool entry = m_selected ? card->isSelected() : card == m_cards.first();
+        card->setFocusPolicy(entry ? Qt::StrongFocus : Qt::ClickFocus);
         if (handBack && card->isSelected())
             card->setFocus(Qt::OtherFocusReason);
     }

@@ -118,7 +118,7 @@ QCoro::Task<> ShopProfileSection::save()
         co_return;
     const std::optional<QString> gstinProblem = GstinCheck::fieldProblem(m_gstin->text());
     m_gstin->setErrorText(gstinProblem.value_or(QString()));
-    if (gstinProblem)
+    if (AppTextField::focusFirstError(this))
         co_return;
     OrganizationInput input;
     input.name = m_name->text().trimmed();

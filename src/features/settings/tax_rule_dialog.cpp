@@ -51,6 +51,7 @@ TaxRuleDialog::TaxRuleDialog(TaxController &controller, Clock &clock, QWidget *p
                   .errorName = QStringLiteral("dialogError"),
                   .primaryText = QStringLiteral("Add"),
                   .primaryName = QStringLiteral("addButton"),
+                  .savedMessage = QStringLiteral("Tax rule added."),
                   .fieldsWidth = ruleDialogWidth,
                   // Laid out directly, the dialog grows as the scope's fields and the product list
                   // come and go; at its tallest it still fits a 768-pixel-high window.

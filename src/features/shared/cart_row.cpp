@@ -245,6 +245,17 @@ void CartRow::onEdited(Field field, const QString &text)
     refreshProblem();
 }
 
+bool CartRow::focusProblem()
+{
+    for (SyncedTextField *field : m_fields) {
+        if (field && field->isVisible() && !field->lineEdit()->accessibleDescription().isEmpty()) {
+            field->lineEdit()->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+    }
+    return false;
+}
+
 void CartRow::refreshProblem()
 {
     const std::optional<InputLimits::FieldProblem> problem = m_cart.lineProblem(m_index);

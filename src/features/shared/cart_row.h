@@ -41,6 +41,8 @@ public:
     // Under the fields: why the line cannot be sent, while it cannot.
     QLabel *problemLabel() const { return m_problem; }
     QToolButton *removeButton() const { return m_remove; }
+    // Puts the caret in the field the line's problem concerns; false when the line has none.
+    bool focusProblem();
 
     // Puts the row's controls into the focus chain after `previous` in the order they are read:
     // the bill form's remove button (on the name's line) before its fields, the short row's after.

@@ -43,6 +43,7 @@ PartyFormDialog::PartyFormDialog(PartyController &controller, QString noun, std:
                   .errorName = noun + QStringLiteral("FormError")},
                  parent)
     , m_controller(&controller)
+    , m_noun(noun)
     , m_editing(std::move(editing))
 {
     const AppTheme &theme = AppTheme::current();
@@ -88,6 +89,10 @@ QCoro::Task<bool> PartyFormDialog::save()
     QPointer<PartyFormDialog> guard(this);
     QPointer<PartyController> controller = m_controller;
     const PartyInput body = input();
+    QString noun = m_noun;
+    noun[0] = noun[0].toUpper();
+    setSavedMessage(noun + (m_editing ? QStringLiteral(" saved: ") : QStringLiteral(" added: ")) + body.name
+                    + QLatin1Char('.'));
     const bool saved = m_editing ? co_await controller->updateParty(m_editing->id, body)
                                  : co_await controller->createParty(body);
     if (guard && !saved)

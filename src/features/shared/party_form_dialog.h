@@ -30,6 +30,8 @@ private:
     PartyInput input() const;
 
     QPointer<PartyController> m_controller;
+    // "customer" or "supplier", as the title and the saved message word it.
+    QString m_noun;
     std::optional<Party> m_editing;
     AppTextField *m_name;
     AppTextField *m_phone;

@@ -7,7 +7,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QStringList>
 #include <QVBoxLayout>
 
@@ -111,17 +110,6 @@ QString reportStatTilesDescription(const QList<ReportStatTile *> &tiles)
             figures << tile->accessibleName() + QLatin1Char(' ') + tile->accessibleDescription();
     }
     return figures.join(QStringLiteral(", "));
-}
-
-void paintReportStatFocusRing(QWidget *group, const QColor &color)
-{
-    if (!group->hasFocus())
-        return;
-    QPainter painter(group);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(color, 2));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(QRectF(group->rect()).adjusted(1, 1, -1, -1), 12, 12);
 }
 
 #include "moc_report_stat_tile.cpp"

@@ -50,5 +50,3 @@ void setReportStatAmounts(const QList<ReportStatTile *> &tiles, const QList<doub
 // What a group of tiles says as one stop of the keyboard: each shown tile's label and value, in
 // order ("Revenue ₹13912.00, Expenses ₹20900.40").
 QString reportStatTilesDescription(const QList<ReportStatTile *> &tiles);
-// The ring around a group of tiles that has the keyboard's focus.
-void paintReportStatFocusRing(QWidget *group, const QColor &color);

@@ -4,6 +4,7 @@
 #include "core/common/paise.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/style_tweaks.h"
+#include "ui/widgets/figure_stop.h"
 #include "ui/widgets/text_elision.h"
 
 #include <QMouseEvent>
@@ -73,6 +74,8 @@ DonutChart::DonutChart(const AppTheme &theme, QWidget *parent)
     , m_totalFont(withWeight(theme.font(AppTheme::TitleLarge), 800))
     , m_bodyMedium(theme.font(AppTheme::BodyMedium))
     , m_bodySmall(theme.font(AppTheme::BodySmall))
+    , m_ring(theme.colors().primary)
+    , m_stop(new FigureStop(this))
 {
     setMouseTracking(true);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -155,22 +158,24 @@ std::optional<int> DonutChart::selectedIndex() const
 
 void DonutChart::describe()
 {
-    // The figures are painted: a screen reader reads them here, as the ring and legend show them.
+    // The figures are painted: a screen reader reads them here.
     if (isEmpty()) {
-        setAccessibleDescription(QString());
+        m_stop->say(accessibleName(), noSlicesText);
         return;
     }
-    QStringList parts{centerText() + QLatin1Char(' ') + m_centerLabel};
+    // In full, where the ring and legend show short amounts: heard exactly.
+    const auto exact = [this](double value) { return m_prefix + formatDecimal(value, 2); };
+    QStringList parts{exact(m_centerValue.value_or(m_givenTotal)) + QLatin1Char(' ') + m_centerLabel};
     for (int index = 0; index < m_shown.size(); ++index)
-        parts.append(m_shown[index].label + QStringLiteral(" ") + m_prefix + formatCompactAmount(m_shown[index].value)
-                     + QStringLiteral(", ") + shareText(index));
+        parts.append(m_shown[index].label + QStringLiteral(" ") + exact(m_shown[index].value) + QStringLiteral(", ")
+                     + shareText(index));
     if (!m_belowZero.isEmpty()) {
         QStringList named;
         for (int index = 0; index < m_belowZero.size(); ++index)
             named.append(m_belowZero[index].label + QLatin1Char(' ') + belowZeroAmountText(index));
         parts.append(belowZeroCaption.toLower() + QStringLiteral(": ") + named.join(QStringLiteral(", ")));
     }
-    setAccessibleDescription(parts.join(QStringLiteral("; ")));
+    m_stop->say(accessibleName(), parts.join(QStringLiteral("; ")));
 }
 
 void DonutChart::setCenterValue(std::optional<double> value)
@@ -342,13 +347,15 @@ void DonutChart::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     if (isEmpty()) {
         paintEmpty(painter);
-        return;
+    } else {
+        paintRing(painter);
+        paintCenter(painter);
+        for (int i = 0; i < m_shown.size(); ++i)
+            paintLegendRow(painter, i);
+        paintBelowZero(painter);
     }
-    paintRing(painter);
-    paintCenter(painter);
-    for (int i = 0; i < m_shown.size(); ++i)
-        paintLegendRow(painter, i);
-    paintBelowZero(painter);
+    painter.end();
+    FigureStop::paintRing(this, m_ring);
 }
 
 void DonutChart::paintEmpty(QPainter &painter)

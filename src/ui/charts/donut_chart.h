@@ -11,14 +11,16 @@
 #include <optional>
 
 class AppTheme;
+class FigureStop;
 
 // A ring chart of how a total splits into named parts: the short total in the centre, one legend
 // row per part below. Up to six parts show; from seven on, the five largest and an "Other" part.
 // A part below zero (an overdrawn account) cannot be an arc: it is named under the legend with its
 // amount in full, and the centre's total counts it, so the centre reads the true total.
 // A click on a part of the ring or on its legend row selects it (a second click clears it); the
-// selection only emphasises that part and survives new slices. A screen reader reads the total,
-// every part with its amount and share, and the parts below zero in the chart's description.
+// selection only emphasises that part and survives new slices. The chart is a stop of the
+// keyboard (FigureStop): a screen reader hears the total, every part with its amount in full and
+// its share, and the parts below zero, in the chart's description.
 class DonutChart : public QWidget {
     Q_OBJECT
 
@@ -116,4 +118,6 @@ private:
     QFont m_totalFont;
     QFont m_bodyMedium;
     QFont m_bodySmall;
+    QColor m_ring;
+    FigureStop *m_stop;
 };

@@ -5,6 +5,7 @@
 #include "core/common/number_format.h"
 #include "core/common/paise.h"
 #include "ui/theme/app_theme.h"
+#include "ui/widgets/figure_stop.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -52,6 +53,8 @@ QLabel *legendDot(const QColor &color, QWidget *parent)
 
 SalesTrendChart::SalesTrendChart(const AppTheme &theme, QWidget *parent)
     : QWidget(parent)
+    , m_ring(theme.colors().primary)
+    , m_stop(new FigureStop(this))
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -139,7 +142,26 @@ void SalesTrendChart::refresh()
 {
     m_headline->setText(headlineText());
     m_comparison->setText(comparisonText());
-    m_pill->setChange(changePercent(sumRupees(m_thisMonth), sumRupees(m_lastMonth)));
+    const double thisTotal = sumRupees(m_thisMonth);
+    const double lastTotal = sumRupees(m_lastMonth);
+    m_pill->setChange(changePercent(thisTotal, lastTotal));
+    // The headline and the comparison are short amounts: heard in full.
+    QString figures = QStringLiteral("This month ") + m_prefix + formatDecimal(thisTotal, 2);
+    if (!m_pill->text().isEmpty()) {
+        const TrendDeltaPill::Direction way = m_pill->direction();
+        figures += way == TrendDeltaPill::Direction::Up     ? QStringLiteral(", up ")
+                   : way == TrendDeltaPill::Direction::Down ? QStringLiteral(", down ")
+                                                            : QStringLiteral(", change ");
+        figures += m_pill->text();
+    }
+    figures += QStringLiteral(", last month ") + m_prefix + formatDecimal(lastTotal, 2);
+    m_stop->say(accessibleName(), figures);
+}
+
+void SalesTrendChart::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    FigureStop::paintRing(this, m_ring);
 }
 
 #include "moc_sales_trend_chart.cpp"

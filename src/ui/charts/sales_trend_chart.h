@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QDate>
 #include <QList>
 #include <QWidget>
@@ -7,12 +8,14 @@
 #include <optional>
 
 class AppTheme;
+class FigureStop;
 class QLabel;
 class SalesTrendPlot;
 class TrendDeltaPill;
 
 // The dashboard's line chart of this month's daily sales against last month's: this month's
-// short total with a change pill, last month's total, a legend and the hoverable plot.
+// short total with a change pill, last month's total, a legend and the hoverable plot. A stop of
+// the keyboard (FigureStop), heard with both totals in full and the change.
 class SalesTrendChart : public QWidget {
     Q_OBJECT
 
@@ -34,6 +37,9 @@ public:
     TrendDeltaPill *pill() const { return m_pill; }
     SalesTrendPlot *plot() const { return m_plot; }
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     void refresh();
 
@@ -44,4 +50,6 @@ private:
     TrendDeltaPill *m_pill;
     QLabel *m_comparison;
     SalesTrendPlot *m_plot;
+    QColor m_ring;
+    FigureStop *m_stop;
 };

@@ -2,12 +2,14 @@
 
 #include "ui/widgets/arrow_key_column.h"
 #include "ui/widgets/label_factory.h"
+#include "ui/widgets/tab_order.h"
 #include "ui/layout/store_list_tile.h"
 #include "core/organization/organization_controller.h"
 #include "ui/shell/organization_scope.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
 #include "platform/ui/navigator.h"
+#include "platform/ui/route_layer.h"
 
 #include <QFrame>
 #include <QPalette>
@@ -19,6 +21,8 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <tuple>
 
 namespace {
 
@@ -51,6 +55,7 @@ public:
         close->setObjectName(QStringLiteral("closeButton"));
         close->setIcon(AppIcons::icon(QStringLiteral("close"), theme.colors().mutedText));
         close->setToolTip(QStringLiteral("Close"));
+        close->setAccessibleName(QStringLiteral("Close"));
         connect(close, &QToolButton::clicked, this, [this] { Navigator::popRoute(this); });
         header->addWidget(close);
         layout->addLayout(header);
@@ -77,11 +82,11 @@ public:
         divider->setPalette(dividerPalette);
         layout->addWidget(divider);
 
-        auto *create = new QPushButton(QStringLiteral("Create a new store"), panel);
+        auto *create = m_create = new QPushButton(QStringLiteral("Create a new store"), panel);
         create->setObjectName(QStringLiteral("createStoreButton"));
         create->setProperty("variant", QStringLiteral("secondary"));
         create->setIcon(AppIcons::icon(QStringLiteral("add"), theme.colors().secondaryText));
-        connect(create, &QPushButton::clicked, this, [this] { Navigator::popRoute(this, QVariant(true)); });
+        connect(create, &QPushButton::clicked, this, [this] { moveOn(QVariant(true)); });
         auto *createRow = new QVBoxLayout;
         createRow->setContentsMargins(16, 16, 16, 16);
         createRow->addWidget(create);
@@ -102,33 +107,71 @@ protected:
     }
 
 private:
-    // The rows follow the controller's list and busy state.
+    // Each store as a row shows it: its record, its role and whether it is the active one.
+    using Shown = std::tuple<Organization, QString, bool>;
+
+    // Closes with a choice that moves the screen on (another store, a new one): the focus goes
+    // where that leads, not back to the switch button about to be covered.
+    void moveOn(const QVariant &choice)
+    {
+        if (RouteLayer *route = RouteLayer::containing(this))
+            route->setReturnsFocusOnClose(false);
+        Navigator::popRoute(this, choice);
+    }
+
+    // The rows follow the controller's list and busy state. The same stores keep their rows, so
+    // the row the sheet opened on (which has the focus) stays when the list comes back unchanged.
     void refresh()
     {
+        const std::optional<Organization> &active = m_controller.organization();
+        QList<Shown> shown;
+        for (const OrganizationMembership &membership : m_controller.memberships())
+            shown.append({membership.organization, membership.role,
+                          active && active->id == membership.organization.id});
+        if (shown == m_shown) {
+            for (StoreListTile *tile : std::as_const(m_tiles))
+                tile->setBusy(m_controller.isBusy());
+            return;
+        }
+        QString focused;
+        for (StoreListTile *tile : std::as_const(m_tiles)) {
+            if (tile->hasFocus())
+                focused = tile->membership().organization.id;
+        }
         while (QLayoutItem *item = m_rows->takeAt(0)) {
             if (QWidget *w = item->widget())
                 w->deleteLater();
             delete item;
         }
-        const std::optional<Organization> &active = m_controller.organization();
-        QList<QWidget *> tiles;
+        m_tiles.clear();
+        m_shown = shown;
+        QList<QWidget *> rows;
         for (const OrganizationMembership &membership : m_controller.memberships()) {
             const bool selected = active && active->id == membership.organization.id;
             auto *tile = new StoreListTile(membership, selected, m_theme);
             tile->setBusy(m_controller.isBusy());
             const QString id = membership.organization.id;
-            connect(tile, &StoreListTile::tapped, this, [this, id] { Navigator::popRoute(this, QVariant(id)); });
+            connect(tile, &StoreListTile::tapped, this, [this, id] { moveOn(QVariant(id)); });
             m_rows->addWidget(tile);
-            tiles.append(tile);
+            // Made after "Create a new store", the rows still come before it, as on the screen.
+            placeBeforeInTabOrder(tile, m_create);
+            m_tiles.append(tile);
+            rows.append(tile);
+            // The store that had the focus keeps it in its new row.
+            if (id == focused)
+                tile->setFocus(Qt::OtherFocusReason);
         }
         m_rows->addStretch(1);
-        m_arrows->setRows(tiles);
+        m_arrows->setRows(rows);
     }
 
     OrganizationController &m_controller;
     const AppTheme m_theme;
     QWidget *m_panel;
     QVBoxLayout *m_rows;
+    QList<StoreListTile *> m_tiles;
+    QList<Shown> m_shown;
+    QPushButton *m_create = nullptr;
     ArrowKeyColumn *m_arrows = new ArrowKeyColumn(this);
 };
 

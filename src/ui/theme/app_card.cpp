@@ -1,5 +1,6 @@
 #include "ui/theme/app_card.h"
 
+#include "ui/widgets/figure_stop.h"
 #include "ui/widgets/label_factory.h"
 #include "ui/theme/app_theme.h"
 
@@ -28,6 +29,7 @@ AppCard::AppCard(const AppTheme &theme, QWidget *child, QMargins padding, const 
     , m_child(child)
     , m_background(theme.colors().surface)
     , m_border(theme.colors().outlineVariant)
+    , m_ring(theme.colors().primary)
     , m_nearShadow(shadowColor(theme), QPoint(0, 1), 2)
     , m_farShadow(shadowColor(theme), QPoint(0, 4), 12)
 {
@@ -127,6 +129,9 @@ void AppCard::paintEvent(QPaintEvent *)
     const qreal inset = 0.5;
     painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), kCornerRadius - inset,
                             kCornerRadius - inset);
+    painter.end();
+    // A card that is a stop of the keyboard (FigureStop) is ringed while it has the focus.
+    FigureStop::paintRing(this, m_ring);
 }
 
 void AppCard::resizeEvent(QResizeEvent *event)

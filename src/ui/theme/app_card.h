@@ -43,6 +43,7 @@ private:
     QPointer<QWidget> m_watchedParent;
     QColor m_background;
     QColor m_border;
+    QColor m_ring;
     BoxShadow m_nearShadow;
     BoxShadow m_farShadow;
 };

@@ -62,6 +62,21 @@ AppTextField::AppTextField(const AppTheme &theme, const QString &label, QWidget 
         updateFloat();
         update();
     });
+    // A refusal the user types over goes with the edit, from the screen and from what a screen
+    // reader hears of the field, unless a check that follows the typing gives it again while the
+    // edit is handled: then it stands, and is not heard again.
+    connect(m_edit, &QLineEdit::textEdited, this, [this] {
+        if (!hasError())
+            return;
+        const int given = m_errorsGiven;
+        QMetaObject::invokeMethod(
+            this,
+            [this, given] {
+                if (given == m_errorsGiven && hasError())
+                    setErrorText(QString());
+            },
+            Qt::QueuedConnection);
+    });
     setLabel(label);
     layoutEdit();
 }
@@ -111,6 +126,7 @@ void AppTextField::setDescription(const QString &text)
 
 void AppTextField::setErrorText(const QString &text)
 {
+    ++m_errorsGiven;
     const int before = messageHeight();
     m_errorText = text;
     updateDescription();

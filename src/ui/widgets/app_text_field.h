@@ -47,7 +47,8 @@ public:
     QString description() const { return m_description; }
     void setDescription(const QString &text);
     // A non-empty text puts the field in its error state and shows the text in place
-    // of the helper text; an empty one clears the error.
+    // of the helper text; an empty one clears the error. The user's next edit clears it too,
+    // unless it is given again while that edit is handled (a check that follows the typing).
     QString errorText() const { return m_errorText; }
     void setErrorText(const QString &text);
     bool hasError() const { return !m_errorText.isEmpty(); }
@@ -93,6 +94,8 @@ private:
     QString m_helperText;
     QString m_description;
     QString m_errorText;
+    // Counts setErrorText(), so that an edit's clearing knows whether the error was given again.
+    int m_errorsGiven = 0;
     QIcon m_prefixIcon;
     QIcon m_suffixIcon;
 };

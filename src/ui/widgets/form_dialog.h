@@ -21,8 +21,10 @@ class SubmitGuard;
 // busy, "Cancel" disabled and the dialog not dismissable while it runs. The dialog closes when
 // save() answers true (with Options::result, for an opener that asks whether it was saved);
 // otherwise it stays open with everything typed, save() has said why (showError() or a field's own
-// error), and the caret goes to the first field in error. A save that closed it is confirmed in a
-// snack bar when Options::savedMessage (or setSavedMessage()) gives the words. Escape closes it as any dialog route,
+// error), and the caret goes to the first field in error. A save that closed it is said once, in a
+// snack bar a screen reader hears, in the words of Options::savedMessage (or setSavedMessage()):
+// every dialog gives them, but one whose opener says what the save made (from Options::result or
+// setResult()). Escape closes it as any dialog route,
 // except while a save runs; while its fields hold something entered since it opened (a control
 // whose value no field shows gives it in enteredValueProperty), Escape asks first. It opens with
 // the caret in its first field.

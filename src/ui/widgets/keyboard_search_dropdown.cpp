@@ -565,6 +565,13 @@ void KeyboardSearchDropdown::speakHighlight()
         || !QAccessible::isActive())
         return;
     m_spokenRow = m_highlighted;
+    // The footer's words follow the field ("Add "Lata Stores" as a new customer") and its row is
+    // kept across searches: a screen reader that read it before is told its words are new, or it
+    // would say them as it first read them.
+    if (m_footer && m_highlighted == rowCount() - 1) {
+        QAccessibleEvent renamed(row, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&renamed);
+    }
     QAccessibleEvent event(row, QAccessible::Focus);
     QAccessible::updateAccessibility(&event);
 }

@@ -66,12 +66,15 @@ struct BillingTabsControllerFixture {
             BillingControllerServices{auth, preferences, clock, QStringLiteral("org_1")}, std::nullopt, tabId);
     }
 
-    // Saved tabs, each with a draft naming its own customer.
+    // Saved tabs, each with a draft naming its own customer, but those named "empty…", which hold
+    // nothing.
     void save(const QStringList &ids, const QString &active)
     {
         Json index{{"tabIds", Json::array()}, {"activeTabId", active.isEmpty() ? Json(nullptr) : Json(active.toStdString())}};
         for (const QString &id : ids) {
             index["tabIds"].push_back(id.toStdString());
+            if (id.startsWith(QLatin1String("empty")))
+                continue;
             const Json draft{{"customer", {{"id", "cus_" + id.toStdString()}, {"name", id.toStdString()}, {"phone", nullptr}}},
                              {"items", Json::array()}};
             preferences.values[draftKey(id)] = QString::fromStdString(draft.dump());
@@ -126,6 +129,13 @@ void BillingTabsControllerTest::restore_data()
     QTest::newRow("a new bill ignores the saved active") << QStringList{"a", "b"} << "b" << true
                                                          << QStringList{"a", "b", "new"} << "new";
     QTest::newRow("a new bill with nothing saved") << QStringList{} << "" << true << QStringList{"new"} << "new";
+    // Each "New bill" used to leave one more blank tab behind.
+    QTest::newRow("a new bill goes into the empty tab open") << QStringList{"a", "empty1", "b"} << "a" << true
+                                                             << QStringList{"a", "empty1", "b"} << "empty1";
+    QTest::newRow("a new bill goes into the last empty tab") << QStringList{"empty1", "a", "empty2"} << "a" << true
+                                                             << QStringList{"empty1", "a", "empty2"} << "empty2";
+    QTest::newRow("an empty tab restored stays where it was") << QStringList{"a", "empty1"} << "a" << false
+                                                              << QStringList{"a", "empty1"} << "a";
     QTest::newRow("a repeated id opens once") << QStringList{"a", "a"} << "a" << false << QStringList{"a"} << "a";
 }
 
@@ -160,7 +170,7 @@ void BillingTabsControllerTest::restore()
     // Each restored tab holds its own draft; a fresh one holds nothing.
     QStringList customers;
     for (const QString &id : expected)
-        customers << (id == QLatin1String("new") ? QStringLiteral("-") : id);
+        customers << (id == QLatin1String("new") || id.startsWith(QLatin1String("empty")) ? QStringLiteral("-") : id);
     QCOMPARE(f.customers(), customers);
     const DraftTabIndex index = f.savedIndex();
     QCOMPARE(index.tabIds, f.ids());
@@ -258,7 +268,8 @@ void BillingTabsControllerTest::aTabClosedWhileLoadingStaysClosed()
     QCOMPARE(f.savedIndex(), (DraftTabIndex{{"a"}, QStringLiteral("a")}));
 
 
-    // Gone while the saved tabs restore, all three side by side.
+    // Gone while the saved tabs restore side by side (a new one waits for them: one of them may be
+    // an empty tab the new bill goes into).
     BillingTabsControllerFixture g;
     g.save({"a", "b"}, "a");
     g.server.on("GET", "/accounts", [&g](const httplib::Request &, httplib::Response &res) {
@@ -266,7 +277,7 @@ void BillingTabsControllerTest::aTabClosedWhileLoadingStaysClosed()
         res.set_content("[]", "application/json");
     });
     auto restored = startTask(g.tabs->restoreThenOpenNewTab());
-    QTRY_COMPARE(g.accountsGate.waiting(), 3);
+    QTRY_COMPARE(g.accountsGate.waiting(), 2);
     g.tabs.reset();
     g.accountsGate.open();
     QTRY_VERIFY(restored->finished);

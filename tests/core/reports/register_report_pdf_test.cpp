@@ -67,7 +67,7 @@ void RegisterReportPdfTest::blocksFollowTheReply_data()
                                           "Grand Total", "Status"}
                            << "LLLLRRRL"
                            << QList<QStringList>{
-                                  {"INV-000041", "01/04/2025", "Walk-in", "", "-5.00", "0.00", "-5.00", "PAID"},
+                                  {"INV-000041", "01/04/2025", "Walk-in", "", "-5.00", "0.00", "-5.00", "Paid"},
                                   {"INV-000042", "02/03/2025", "Asha Traders",
                                    "Tata Salt 1 kg, Toor Dal 1 kg, Amul Butter 500 g", "1000.50", "180.09", "1180.59",
                                    "ON_HOLD"}};

@@ -258,7 +258,7 @@ void AccountDialogsTest::historyShowsFailureAboveEmptyText()
     QTRY_VERIFY(list->isVisible());
     const QModelIndex row = list->transactionModel()->index(0);
     QCOMPARE(row.data().toString(), QStringLiteral("+₹1000.00 (now ₹2500.00)"));
-    QCOMPARE(row.data(TransactionListModel::SubtitleRole).toString(), QStringLiteral("CAPITAL_IN"));
+    QCOMPARE(row.data(TransactionListModel::SubtitleRole).toString(), QStringLiteral("Capital in"));
     QVERIFY(!f.top()->findChild<QLabel *>(QStringLiteral("historyError"))->isVisible());
 }
 

@@ -77,20 +77,22 @@ void AccountPagesTest::rowTexts_data()
     const auto name = int(Title::WithAccountName);
     const auto history = int(Title::WithResultingBalance);
     QTest::newRow("500 into Cash") << transaction(500, 0, std::nullopt, "Cash") << name << "+₹500.00 · Cash"
-                                   << "CAPITAL_IN" << "2025-03-10" << true;
+                                   << "Capital in" << "2025-03-10" << true;
     QTest::newRow("-500: sign after the rupee") << transaction(-500, 0, "rent", std::nullopt) << name << "₹-500.00"
-                                                << "CAPITAL_IN · rent" << "2025-03-10" << false;
-    QTest::newRow("0 goes down") << transaction(0, 0, "", "Cash") << name << "₹0.00 · Cash" << "CAPITAL_IN"
+                                                << "Capital in · rent" << "2025-03-10" << false;
+    QTest::newRow("a note repeating the type in words is said once")
+        << transaction(500, 0, "Capital in", std::nullopt) << name << "+₹500.00" << "Capital in" << "2025-03-10" << true;
+    QTest::newRow("0 goes down") << transaction(0, 0, "", "Cash") << name << "₹0.00 · Cash" << "Capital in"
                                  << "2025-03-10" << false;
     QTest::newRow("-0.001 shows no minus") << transaction(-0.001, 0, std::nullopt, std::nullopt) << name << "₹0.00"
-                                           << "CAPITAL_IN" << "2025-03-10" << false;
+                                           << "Capital in" << "2025-03-10" << false;
     QTest::newRow("20:00 UTC on 31 March is 1 April in India")
         << transaction(10, 0, std::nullopt, std::nullopt, "2025-03-31T20:00:00Z") << name << "+₹10.00"
-        << "CAPITAL_IN" << "2025-04-01" << true;
+        << "Capital in" << "2025-04-01" << true;
     QTest::newRow("history: deposit") << transaction(1000, 2500, std::nullopt, "Cash") << history
-                                      << "+₹1000.00 (now ₹2500.00)" << "CAPITAL_IN" << "2025-03-10" << true;
+                                      << "+₹1000.00 (now ₹2500.00)" << "Capital in" << "2025-03-10" << true;
     QTest::newRow("history: withdrawal") << transaction(-200, 2300, "", std::nullopt) << history
-                                         << "₹-200.00 (now ₹2300.00)" << "CAPITAL_IN" << "2025-03-10" << false;
+                                         << "₹-200.00 (now ₹2300.00)" << "Capital in" << "2025-03-10" << false;
 }
 
 void AccountPagesTest::rowTexts()

@@ -346,8 +346,9 @@ void BillingFormTest::fieldsBeyondTheLimitsSendNothing()
     QVERIFY(f.backend.bodies("POST", "/bills").isEmpty());
 }
 
-// "Amount paid now" follows every new total while it is automatic; a typed amount the back-end
-// refuses shows why at the field, and the bill's figures stay.
+// "Amount paid now" follows every new total while it is automatic; a typed amount above the total
+// shows why at the field, in the form's own words even once the back-end refuses it too (one
+// refusal, said once), and the bill's figures stay.
 void BillingFormTest::amountFieldFollowsTheTotalAndShowsARefusal()
 {
     BillingFormFixture f;
@@ -373,7 +374,7 @@ void BillingFormTest::amountFieldFollowsTheTotalAndShowsARefusal()
     BillingFormFixture::retype(row->field(CartRow::Quantity)->lineEdit(), QStringLiteral("1"));
     f.settle();
     QCOMPARE(amount->text(), QStringLiteral("1000"));
-    QCOMPARE(amount->errorText(), QStringLiteral("Payment exceeds the bill total."));
+    QCOMPARE(amount->errorText(), QStringLiteral("This is more than the grand total."));
     QVERIFY(f.form()->totals()->rowTexts().contains(QStringLiteral("Grand total: ₹731.60")));
     QVERIFY(f.form()->totals()->estimateText().isEmpty());
 }
@@ -621,7 +622,9 @@ void BillingFormTest::keyboardPathsThroughTheForm_data()
         << "customer search" << "Asha" << int(Qt::Key_Return) << "product search";
     QTest::newRow("an unknown barcode keeps the barcode field") << "barcode" << "0000" << int(Qt::Key_Return)
                                                                << "barcode";
-    QTest::newRow("Tab from the notes reaches Complete Bill") << "notes" << "" << int(Qt::Key_Tab) << "submit";
+    // The totals are read before the bill is completed.
+    QTest::newRow("Tab from the notes reaches the totals") << "notes" << "" << int(Qt::Key_Tab) << "totals";
+    QTest::newRow("Tab from the totals reaches Complete Bill") << "totals" << "" << int(Qt::Key_Tab) << "submit";
     // A scanner types into the barcode field, so it stays on the way there and back.
     QTest::newRow("Tab from the barcode reaches the product search")
         << "barcode" << "" << int(Qt::Key_Tab) << "product search";
@@ -651,6 +654,7 @@ void BillingFormTest::keyboardPathsThroughTheForm()
         {QStringLiteral("cess"), row->field(CartRow::Cess)->lineEdit()},
         {QStringLiteral("remove"), row->removeButton()},
         {QStringLiteral("notes"), form->findChild<QWidget *>(QStringLiteral("notesField"))},
+        {QStringLiteral("totals"), form->totals()},
         {QStringLiteral("submit"), form->submitButton()},
     };
     QWidget *start = widgets.value(from);

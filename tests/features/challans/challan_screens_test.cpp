@@ -568,7 +568,7 @@ void ChallanScreensTest::invoiceFinderSaysWhatASearchFound_data()
     QTest::addColumn<QString>("heard");
     QTest::newRow("several") << 3 << 200 << QStringLiteral("shown: 3 results");
     QTest::newRow("one: the invoice Enter opens")
-        << 1 << 200 << QStringLiteral("shown: 1 result: INV-1, Walk-in · %1, ₹100.00, PAID");
+        << 1 << 200 << QStringLiteral("shown: 1 result: INV-1, Walk-in · %1, ₹100.00, Paid");
     QTest::newRow("none") << 0 << 200 << QStringLiteral("shown: No invoices found");
     QTest::newRow("failed") << 0 << 500 << QStringLiteral("shown: Bills are resting.");
 }

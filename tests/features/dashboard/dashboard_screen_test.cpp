@@ -252,23 +252,30 @@ void DashboardScreenTest::statCardColours()
 void DashboardScreenTest::paymentStatusColours_data()
 {
     QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("words"); // shown and heard: a code in words, as the bills list says it
     QTest::addColumn<QColor>("text");
     QTest::addColumn<QColor>("fill");
     const AppTheme &theme = AppTheme::current();
     const AppSemanticColors &s = theme.semanticColors();
-    QTest::newRow("PAID") << "PAID" << s.success << s.successContainer;
-    QTest::newRow("PARTIAL") << "PARTIAL" << s.danger << s.dangerContainer;
-    QTest::newRow("REFUNDED as sent") << "REFUNDED" << theme.colors().error << theme.colors().errorContainer;
-    QTest::newRow("lower-case paid is another word") << "paid" << theme.colors().error << theme.colors().errorContainer;
+    QTest::newRow("PAID") << "PAID" << "Paid" << s.success << s.successContainer;
+    QTest::newRow("PARTIAL") << "PARTIAL" << "Partially paid" << s.danger << s.dangerContainer;
+    QTest::newRow("DUE") << "DUE" << "Unpaid" << theme.colors().error << theme.colors().errorContainer;
+    QTest::newRow("REFUNDED as sent") << "REFUNDED" << "REFUNDED" << theme.colors().error
+                                      << theme.colors().errorContainer;
+    QTest::newRow("lower-case paid is another word")
+        << "paid" << "paid" << theme.colors().error << theme.colors().errorContainer;
 }
 
 void DashboardScreenTest::paymentStatusColours()
 {
     QFETCH(QString, status);
+    QFETCH(QString, words);
     QFETCH(QColor, text);
     QFETCH(QColor, fill);
     const PaymentStatusBadge badge(AppTheme::current(), status);
     QCOMPARE(badge.status(), status);
+    QCOMPARE(badge.text(), words);
+    QCOMPARE(badge.accessibleName(), words);
     QCOMPARE(badge.textColor(), text);
     QCOMPARE(badge.fillColor(), fill);
 }
@@ -401,7 +408,7 @@ void DashboardScreenTest::balanceRingCountsAnOverdrawnAccount()
     QCOMPARE(ring->shownSlices().size(), 3);
     QCOMPARE(ring->belowZeroSlices().size(), 1);
     QCOMPARE(ring->belowZeroSlices().first().label, QStringLiteral("HDFC Current Account"));
-    QVERIFY(ring->accessibleDescription().startsWith(QStringLiteral("₹1.2L total balance; ")));
+    QVERIFY(ring->accessibleDescription().startsWith(QStringLiteral("₹119863.75 total balance; ")));
     QVERIFY(ring->accessibleDescription().endsWith(
         QStringLiteral("; below zero, not in the ring: HDFC Current Account ₹-22358.75")));
     // The named row fits inside its card.

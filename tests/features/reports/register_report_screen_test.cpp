@@ -113,7 +113,7 @@ void RegisterReportScreenTest::screenShowsTheReply_data()
                                           "Grand Total=₹1175.59 !"}
                            << QStringList{"By Payment Status", "Daily Trend"} << "Invoices" << true
                            << QList<QStringList>{{"INV-000041", "01/04/2025", "Walk-in", "—", "₹-5.00", "₹0.00",
-                                                  "₹-5.00", "PAID"},
+                                                  "₹-5.00", "Paid"},
                                                  {"INV-000042", "02/03/2025", "Asha Traders",
                                                   "Tata Salt 1 kg, Toor Dal 1 kg, Amul Butter 500 g", "₹1000.50",
                                                   "₹180.09", "₹1180.59", "ON_HOLD"}};

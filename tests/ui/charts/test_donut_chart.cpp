@@ -226,25 +226,25 @@ private Q_SLOTS:
             << QList<ChartSlice>{{"Cash", 50000}, {"SBI", 90000}, {"Cheques", 2222.5}, {"HDFC Current Account", -22358.75}}
             << QStringLiteral("₹1.2L") << QStringList{"SBI", "Cash", "Cheques"} << -1
             << QStringList{"HDFC Current Account ₹-22358.75"}
-            << QStringLiteral("₹1.2L total balance; SBI ₹90.0K, 63%; Cash ₹50.0K, 35%; Cheques ₹2.2K, 2%; below zero, "
-                              "not in the ring: HDFC Current Account ₹-22358.75");
+            << QStringLiteral("₹119863.75 total balance; SBI ₹90000.00, 63%; Cash ₹50000.00, 35%; Cheques ₹2222.50, "
+                              "2%; below zero, not in the ring: HDFC Current Account ₹-22358.75");
         QTest::newRow("two below zero, in the order given")
             << QList<ChartSlice>{{"Cash", 900}, {"Card", -100.5}, {"Bank", -400}} << QStringLiteral("₹400")
             << QStringList{"Cash"} << -1 << QStringList{"Card ₹-100.50", "Bank ₹-400.00"}
-            << QStringLiteral("₹400 total balance; Cash ₹900, 100%; below zero, not in the ring: Card ₹-100.50, "
+            << QStringLiteral("₹399.50 total balance; Cash ₹900.00, 100%; below zero, not in the ring: Card ₹-100.50, "
                               "Bank ₹-400.00");
         QTest::newRow("only below zero: no ring, still named")
             << QList<ChartSlice>{{"Bank", -250.5}} << QStringLiteral("₹-251") << QStringList() << -1
             << QStringList{"Bank ₹-250.50"}
-            << QStringLiteral("₹-251 total balance; below zero, not in the ring: Bank ₹-250.50");
+            << QStringLiteral("₹-250.50 total balance; below zero, not in the ring: Bank ₹-250.50");
         QTest::newRow("a zero part still greys the last")
             << QList<ChartSlice>{{"Cash", 500}, {"Card", 0}, {"Bank", 300}, {"Loan", -100}} << QStringLiteral("₹700")
             << QStringList{"Cash", "Bank"} << 1 << QStringList{"Loan ₹-100.00"}
-            << QStringLiteral("₹700 total balance; Cash ₹500, 63%; Bank ₹300, 38%; below zero, not in the ring: "
+            << QStringLiteral("₹700.00 total balance; Cash ₹500.00, 63%; Bank ₹300.00, 38%; below zero, not in the ring: "
                               "Loan ₹-100.00");
         QTest::newRow("less than a paisa below zero is zero")
             << QList<ChartSlice>{{"Cash", 100}, {"Card", -0.004}} << QStringLiteral("₹100") << QStringList{"Cash"}
-            << 0 << QStringList() << QStringLiteral("₹100 total balance; Cash ₹100, 100%");
+            << 0 << QStringList() << QStringLiteral("₹100.00 total balance; Cash ₹100.00, 100%");
     }
 
     void belowZeroParts()
@@ -287,15 +287,17 @@ private Q_SLOTS:
         }
     }
 
-    // The painted figures reach a screen reader in the chart's description: the total, then each
-    // part shown with its amount and share, as the ring and legend show them; nothing when empty.
+    // The painted figures reach a screen reader in the chart's description, in full where the ring
+    // and legend show short amounts: the total, then each part shown with its amount and share;
+    // the empty state's words when there is nothing. The chart is a Tab stop.
     void describesItsFigures()
     {
         m_chart->setSlices(slices({1500, 500}));
+        QCOMPARE(m_chart->focusPolicy(), Qt::TabFocus);
         QCOMPARE(QAccessible::queryAccessibleInterface(m_chart.get())->text(QAccessible::Description),
-                 QStringLiteral("₹2.0K total balance; Part 1 ₹1.5K, 75%; Part 2 ₹500, 25%"));
+                 QStringLiteral("₹2000.00 total balance; Part 1 ₹1500.00, 75%; Part 2 ₹500.00, 25%"));
         m_chart->setSlices({});
-        QCOMPARE(m_chart->accessibleDescription(), QString());
+        QCOMPARE(m_chart->accessibleDescription(), QStringLiteral("No data yet"));
     }
 
     // The centre's texts stay inside the hole whatever their length: outside it the chart paints

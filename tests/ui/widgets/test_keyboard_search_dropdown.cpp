@@ -351,6 +351,33 @@ private Q_SLOTS:
         QCOMPARE(recorder.spoken(), QStringList());
     }
 
+    // The footer's words follow the field while its row is kept across searches: a screen reader
+    // that read the row before is told its words are new before the focus comes to it. Before, the
+    // bill's customer search was heard 'Add "" as a new customer', as the row was first read.
+    void footerIsHeardInItsNewWords()
+    {
+        showActive();
+        auto *footer = static_cast<QLabel *>(makeFooter(QStringLiteral("Add \"\" as a new customer")));
+        m_dropdown->setFooter(footer);
+        m_dropdown->setEmptyText(QStringLiteral("No customer named \"Lata\"."));
+        AccessibilityRecorder recorder;
+        const QString words = QStringLiteral("Add \"Lata\" as a new customer");
+        footer->setText(words);
+        m_dropdown->setShowResults(true);
+        QTRY_VERIFY(!recorder.focusMoves().isEmpty());
+        qsizetype renamed = -1;
+        qsizetype focused = -1;
+        for (qsizetype i = 0; i < recorder.events().size(); ++i) {
+            const HeardEvent &e = recorder.events().at(i);
+            // The row's own event: the label sends one of its own as its text changes.
+            if (e.name == words && e.type == QAccessible::NameChanged && e.role == QAccessible::ListItem && renamed < 0)
+                renamed = i;
+            if (e.name == words && e.type == QAccessible::Focus && focused < 0)
+                focused = i;
+        }
+        QVERIFY2(renamed >= 0 && renamed < focused, qPrintable(recorder.transcript()));
+    }
+
     // A search that runs on every key hides the list until it answers (the bill's customer
     // search): the same rows back are no news, while new ones are heard; the list cleared for good
     // hands the focus back to the field. Each key was heard as the field, then the row again.

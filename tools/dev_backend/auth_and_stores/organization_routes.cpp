@@ -215,6 +215,13 @@ void createStore(RouteCall &call)
     }
     applyProfile(record, *body, true);
     store.organizations[id] = {id, record};
+    // What a first import and a first paid bill need, as the demo store has them: the units
+    // products are counted in, and a cash account to take payments into.
+    call.withStoreOf(id, [&] {
+        store.catalogs[id].units = CatalogStore::startingUnits();
+        store.accountBooks[id].accounts = {AccountBook::cashInHand()};
+        store.countRecords(id);
+    });
     store.memberships.push_back({call.session().userId, id, "OWNER", DemoStore::permissionsAll("MANAGE")});
     store.recordTally.own(id, call.session().userId);
     call.reply(201, record);

@@ -153,6 +153,13 @@ void seedTaxRules(CatalogStore &catalog)
 
 } // namespace
 
+std::vector<CatalogStore::Unit> CatalogStore::startingUnits()
+{
+    return {
+        {"unit_pcs", "pcs"}, {"unit_kg", "kg"}, {"unit_litre", "litre"}, {"unit_box", "box"}, {"unit_pack", "pack"},
+    };
+}
+
 CatalogStore CatalogStore::demo()
 {
     CatalogStore catalog;
@@ -161,9 +168,7 @@ CatalogStore CatalogStore::demo()
         {"tg_12", "GST 12%"}, {"tg_18", "GST 18%"},     {"tg_28", "GST 28%", 12},
     };
     seedTaxRules(catalog);
-    catalog.units = {
-        {"unit_pcs", "pcs"}, {"unit_kg", "kg"}, {"unit_litre", "litre"}, {"unit_box", "box"}, {"unit_pack", "pack"},
-    };
+    catalog.units = startingUnits();
     catalog.categories = {
         {"cat_groceries", "Groceries", ""},
         {"cat_staples", "Staples", "cat_groceries"},

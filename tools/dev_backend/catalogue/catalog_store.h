@@ -135,6 +135,8 @@ struct CatalogStore {
 
     // Sharma General Store's catalogue: forty products over every GST rate in a two-level tree.
     static CatalogStore demo();
+    // The units every store starts with, the demo store's: pcs, kg, litre, box and pack.
+    static std::vector<Unit> startingUnits();
 };
 
 // An instant as the REST families write it: "2024-03-31T20:00:00.000Z".

@@ -75,6 +75,8 @@ struct AccountBook {
     // Sharma General Store's accounts: cash in hand, two bank accounts (one overdrawn) and a cheque
     // account, with opening balances, manual entries and transfers.
     static AccountBook demo();
+    // The account every store starts with: cash in hand, named "Cash", with nothing in it.
+    static Account cashInHand();
 };
 
 } // namespace devbackend

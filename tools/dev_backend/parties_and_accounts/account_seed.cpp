@@ -2,11 +2,16 @@
 
 namespace devbackend {
 
+AccountBook::Account AccountBook::cashInHand()
+{
+    return {"acc_cash", "Cash", "CASH", std::nullopt, std::nullopt, std::nullopt, std::nullopt, 0};
+}
+
 AccountBook AccountBook::demo()
 {
     AccountBook book;
     book.accounts = {
-        {"acc_cash", "Cash", "CASH", std::nullopt, std::nullopt, std::nullopt, std::nullopt, 0},
+        cashInHand(),
         {"acc_hdfc", "HDFC Current Account", "BANK", "HDFC Bank", "Sharma General Store", "HDFC0001234",
          "Station Road, Pune", 0},
         {"acc_sbi", "SBI Savings", "BANK", "State Bank of India", std::nullopt, std::nullopt, std::nullopt, 0},
