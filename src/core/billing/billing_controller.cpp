@@ -144,7 +144,9 @@ bool BillingController::isPaymentAboveTotal() const
 
 std::optional<double> BillingController::paidNow() const
 {
-    if (arePaymentsLocked() || !m_paymentAccountId || !m_paymentAmount || *m_paymentAmount <= 0)
+    // A payment above the total is refused on save, so it pays nothing of the due meanwhile.
+    if (arePaymentsLocked() || !m_paymentAccountId || !m_paymentAmount || *m_paymentAmount <= 0
+        || isPaymentAboveTotal())
         return std::nullopt;
     return m_paymentAmount;
 }

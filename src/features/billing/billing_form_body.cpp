@@ -707,7 +707,8 @@ QCoro::Task<bool> BillingFormBody::confirmWalkInDue()
 {
     const BillingController &c = *m_controller;
     const std::optional<double> due = c.dueAfterPayment();
-    if (c.isEditing() || c.customer() || !due || *due <= 0)
+    // A payment above the total is refused on save: that refusal is said, not this question.
+    if (c.isEditing() || c.customer() || !due || *due <= 0 || c.isPaymentAboveTotal())
         co_return true;
     const QString amount = formatMoney(*due);
     co_return co_await askToConfirm(

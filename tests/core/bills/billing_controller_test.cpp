@@ -268,6 +268,13 @@ void BillingControllerTest::dueFollowsThePaymentAsItStands()
     f.settle();
     QCOMPARE(c.paidNow().value_or(-1), 10.0);
     QVERIFY(qFuzzyCompare(*c.dueAfterPayment(), f.grandTotal() - 10));
+    // Above the total: refused on save, so it leaves the whole total due.
+    c.setPaymentAmount(f.grandTotal() + 1);
+    f.settle();
+    QVERIFY(!c.paidNow());
+    QCOMPARE(c.dueAfterPayment().value_or(-1), f.grandTotal());
+    c.setPaymentAmount(10);
+    f.settle();
     // No account: nothing is paid, whatever the amount field holds.
     c.setPaymentAccount(std::nullopt);
     f.settle();
