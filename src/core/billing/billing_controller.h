@@ -71,6 +71,11 @@ public:
     const QString &tabId() const { return m_tabId; }
     bool isBusy() const { return m_busy; }
     const std::optional<QString> &error() const { return m_error; }
+    // The edit was refused because the bill changed since it was read: the bill as it now stands.
+    const std::optional<Json> &staleEditCurrent() const { return m_staleEditCurrent; }
+    // Puts the bill as it now stands (staleEditCurrent()'s) in place of the one being edited, and of
+    // everything typed into its edit.
+    void loadCurrentBill(Bill current);
     const QList<Account> &accounts() const { return m_accounts; }
     const QList<Product> &productResults() const { return m_productResults; }
     bool isSearchingProducts() const { return m_searchingProducts; }
@@ -161,7 +166,8 @@ public:
     void searchCustomers(QString query);
     void selectCustomer(const Customer &customer);
     void changeCustomer();
-    // True when the customer was created and selected.
+    // True when the customer was created and selected. Every try until one is created is the same
+    // customer to the service.
     QCoro::Task<bool> quickAddCustomer(QString name, QString phone, QString email, QString gstin, QString address);
 
     void setTaxMode(BillTaxMode mode);
@@ -218,6 +224,8 @@ private:
     void applyPreview(const BillPreview &preview, BillTaxMode mode, quint64 edit);
     std::optional<QString> refusal() const;
     void resetAfterCreation();
+    // The form's lines, customer, discount, payment, notes and date as a new bill's.
+    void clearForm();
     void rememberDefault(const QString &field, const QString &value);
     void setError(std::optional<QString> error);
 
@@ -231,11 +239,13 @@ private:
     LocalDefaultsStore m_defaults;
     std::optional<BillingDraftStore> m_drafts;
     IdempotencyKey m_createKey; // the new bill's, kept with its draft until the bill exists
+    IdempotencyKey m_customerKey; // the quick-added customer's, until it exists
 
     std::optional<Bill> m_editingBill;
     QString m_tabId;
     bool m_busy = false;
     std::optional<QString> m_error;
+    std::optional<Json> m_staleEditCurrent;
     QList<Account> m_accounts;
     QList<Product> m_productResults;
     bool m_searchingProducts = false;

@@ -82,7 +82,8 @@ QCoro::Task<bool> ManualEntryDialog::save()
     const auto type = ManualTransactionType(m_type->currentData().toInt());
     const double amount = *parseDecimal(m_amount->text().trimmed());
     const QString note = m_note->text().trimmed();
-    const bool saved = co_await controller->createManualTransaction(m_account.id, type, amount, note);
+    const bool saved =
+        co_await controller->createManualTransaction(m_account.id, type, amount, note, m_entryKey.forAttempt());
     if (guard && !saved)
         showError(controller ? controller->error().value_or(QString()) : QString());
     co_return saved;
