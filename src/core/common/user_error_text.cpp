@@ -54,6 +54,9 @@ bool isRefusal(const std::exception_ptr &error)
     try {
         if (error)
             std::rethrow_exception(error);
+    } catch (const StaleRecordError &) {
+        // Sent again, the edit would meet the same newer record.
+        return true;
     } catch (const ApiException &e) {
         return e.statusCode() == 422;
     } catch (...) {

@@ -16,7 +16,8 @@
 QString userErrorText(const std::exception_ptr &error, const QString &otherwise = ApiException::genericMessage());
 
 // The back-end refused what was asked (422) for a reason the user must fix (a missing HSN code,
-// a limit): asking again as it stands cannot succeed, so no "Try again" is offered for it.
+// a limit), or refused an edit of a record changed since it was read: asking again as it stands
+// cannot succeed, so no "Try again" is offered for it.
 bool isRefusal(const std::exception_ptr &error);
 
 // When the failure is an edit refused because its record changed since it was read (someone else

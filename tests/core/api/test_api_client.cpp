@@ -310,6 +310,8 @@ private Q_SLOTS:
         QCOMPARE(error->statusCode(), 409);
         QCOMPARE(error->current()["version"].get<int>(), 9);
         QVERIFY(currentRecordOfStaleEdit(stale.error)->value("id", "") == "cus_5");
+        // Sent again as it stands it would meet the same record: no "Try again" is offered.
+        QVERIFY(isRefusal(stale.error));
 
         const auto plain = runTask(api().patch(QStringLiteral("/customers/cus_5"), Json::object(), QStringLiteral("t")));
         QVERIFY(!plain.errorAs<StaleRecordError>());
