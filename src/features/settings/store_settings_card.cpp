@@ -7,12 +7,11 @@
 #include "platform/ui/navigator.h"
 #include "platform/ui/route_layer.h"
 #include "ui/theme/app_theme.h"
+#include "ui/widgets/alert_label.h"
 #include "ui/widgets/busy_button.h"
-#include "ui/widgets/label_factory.h"
 #include "ui/widgets/row_names.h"
 #include "ui/widgets/stale_edit_offer.h"
 
-#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -41,7 +40,8 @@ void StoreSettingsCard::addSaveRow(const AppTheme &theme, const QString &label, 
                                    const QString &errorName)
 {
     QWidget *body = m_column->parentWidget();
-    m_error = createLabel(QString(), theme, {.role = AppTheme::BodyMedium, .color = TextColor::Error}, body);
+    // Heard as it appears, in its own words.
+    m_error = new AlertLabel(theme, AppTheme::BodyMedium, body);
     m_error->setObjectName(errorName);
     m_column->addSpacing(8);
     m_column->addWidget(m_error);
@@ -64,8 +64,7 @@ bool StoreSettingsCard::canEdit() const
 void StoreSettingsCard::refreshSaveRow(bool allowed)
 {
     const bool busy = m_controller.isBusy();
-    m_error->setText(m_errorText.value_or(QString()));
-    m_error->setVisible(m_errorText.has_value());
+    m_error->setMessage(m_errorText.value_or(QString()));
     m_save->setVisible(canEdit());
     m_save->setBusy(busy);
     m_save->setAllowed(allowed && m_controller.organization().has_value());

@@ -8,10 +8,10 @@
 
 #include <optional>
 
+class AlertLabel;
 class AppTheme;
 class BusyButton;
 class OrganizationController;
-class QLabel;
 class QPushButton;
 class QVBoxLayout;
 class StaleEditOffer;
@@ -53,7 +53,7 @@ protected:
 private:
     QString m_title;
     QVBoxLayout *m_column = nullptr;
-    QLabel *m_error = nullptr;
+    AlertLabel *m_error = nullptr;
     StaleEditOffer *m_staleOffer = nullptr;
     BusyButton *m_save = nullptr;
     std::optional<QString> m_errorText;
