@@ -203,6 +203,29 @@ private Q_SLOTS:
         QCOMPARE(patchAt(b, path, withReason(bill(6)), opened["version"].get<std::uint64_t>())->status, 409);
     }
 
+    // The network layer sends an edit again by itself when its connection closed before any reply
+    // byte: under the edit's own key that is answered as the first was, not refused as stale. The
+    // same change under another key is another edit, and meets the version the first gave.
+    void anEditSentAgainUnderItsKeyIsAnsweredAsTheFirst()
+    {
+        OwnerBackend b;
+        const std::uint64_t read = parsed(b.get("/customers/cus_5"))["version"].get<std::uint64_t>();
+        const std::string body = Json{{"name", "Asha"}, {"phone", "9800000001"}}.dump();
+        const auto sendWith = [&](const std::string &key) {
+            const httplib::Headers headers{{"Authorization", "Bearer shop"},
+                                           {"If-Match", "\"" + std::to_string(read) + "\""},
+                                           {"Idempotency-Key", key}};
+            return b.client->Patch("/customers/cus_5", headers, body, "application/json");
+        };
+        const auto first = sendWith("edit-1");
+        QCOMPARE(first->status, 200);
+        const auto again = sendWith("edit-1");
+        QCOMPARE(again->status, 200);
+        QCOMPARE(again->body, first->body);
+        QVERIFY(parsed(b.get("/customers/cus_5"))["version"] == parsed(first)["version"]);
+        QCOMPARE(sendWith("edit-2")->status, 409);
+    }
+
     void aMalformedVersionIsRefused()
     {
         OwnerBackend b;

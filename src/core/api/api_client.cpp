@@ -3,6 +3,7 @@
 #include "core/api/api_exception.h"
 #include "core/api/body_decoding.h"
 #include "core/api/format_error.h"
+#include "core/api/idempotency_key.h"
 #include "core/api/stale_record_error.h"
 #include "core/api/type_error.h"
 #include "core/api/unexpected_file_error.h"
@@ -242,7 +243,9 @@ QCoro::Task<Json> ApiClient::postCreate(QString path, Json body, QString bearerT
 
 QCoro::Task<Json> ApiClient::patch(QString path, Json body, QString bearerToken, std::optional<qint64> version) const
 {
-    HttpRequest request = buildRequest("PATCH", path, bearerToken, true);
+    // Its own key: the network layer sends a request again by itself when the connection closed
+    // before any reply byte, and an edit that went through would then meet its own new version.
+    HttpRequest request = buildRequest("PATCH", path, bearerToken, true, IdempotencyKey().forAttempt());
     if (version)
         request.headers.append({ifMatchHeader, QByteArrayLiteral("\"") + QByteArray::number(*version) + '"'});
     return naming(requestLine("PATCH", path), sendObject(m_http, std::move(request), std::move(body)));

@@ -59,7 +59,8 @@ public:
     QCoro::Task<Json> postCreate(QString path, Json body, QString bearerToken, QString idempotencyKey) const;
     // PATCH of body as JSON; the reply as a JSON object (empty body: empty object). With the
     // version the record was read with, sent as If-Match: the back-end refuses the edit when the
-    // record changed since.
+    // record changed since. Sent with a key of its own, so that the same edit sent again is
+    // answered as the first was.
     QCoro::Task<Json> patch(QString path, Json body, QString bearerToken, std::optional<qint64> version = std::nullopt) const;
     // DELETE; any body of a 2xx reply is ignored.
     QCoro::Task<> deleteRequest(QString path, QString bearerToken) const;

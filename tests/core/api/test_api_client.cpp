@@ -312,11 +312,16 @@ private Q_SLOTS:
         QVERIFY(currentRecordOfStaleEdit(stale.error)->value("id", "") == "cus_5");
         // Sent again as it stands it would meet the same record: no "Try again" is offered.
         QVERIFY(isRefusal(stale.error));
+        // Each edit has a key of its own, for the network layer's own resend to be answered as it.
+        const QByteArray firstKey = m_server->lastRequest().header("Idempotency-Key");
+        QVERIFY(!firstKey.isEmpty());
 
         const auto plain = runTask(api().patch(QStringLiteral("/customers/cus_5"), Json::object(), QStringLiteral("t")));
         QVERIFY(!plain.errorAs<StaleRecordError>());
         QCOMPARE(plain.errorAs<ApiException>()->statusCode(), 409);
         QVERIFY(m_server->lastRequest().header("If-Match").isEmpty());
+        QVERIFY(!m_server->lastRequest().header("Idempotency-Key").isEmpty());
+        QVERIFY(m_server->lastRequest().header("Idempotency-Key") != firstKey);
     }
 
     // A 401 that asks for credentials must still reach the caller as a reply, so that the

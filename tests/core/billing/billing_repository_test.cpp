@@ -162,11 +162,14 @@ void BillingRepositoryTest::requests()
     QCOMPARE(request.target, target);
     QCOMPARE(request.body, body);
     QCOMPARE(request.header("Authorization"), QByteArray("Bearer tok"));
-    // What makes or changes a record goes with its action's key; reads, a preview and a delete go
-    // without. An edit goes with the version the bill was read at.
+    // What makes a record goes with its action's key, an edit with a key of its own; reads, a
+    // preview and a delete go without. An edit goes with the version the bill was read at.
     const bool creates = operation == "create" || operation == "recordPayment" || operation == "applyCreditNote"
                          || operation == "sendReminder";
-    QCOMPARE(request.header("Idempotency-Key"), creates ? QByteArray("key-1") : QByteArray());
+    if (operation == "update")
+        QVERIFY(!request.header("Idempotency-Key").isEmpty());
+    else
+        QCOMPARE(request.header("Idempotency-Key"), creates ? QByteArray("key-1") : QByteArray());
     QCOMPARE(request.header("If-Match"), operation == "update" ? QByteArray("\"3\"") : QByteArray());
 }
 

@@ -133,15 +133,15 @@ std::string requestDigest(const httplib::Request &req)
     return std::string(reinterpret_cast<const char *>(digest), length);
 }
 
-// Runs handler, or, for a signed-in create sent again under the same Idempotency-Key, answers
-// what the first one answered. A key sent with another route or other content is refused: its
+// Runs handler, or, for a signed-in create or edit sent again under the same Idempotency-Key,
+// answers what the first one answered. A key sent with another route or other content is refused: its
 // first request was made, and answering with that one's document would pass off one request as
 // another. Only successes are kept: a refused create may be sent again. A create that lets others
 // in while it runs (an import) holds its key meanwhile: the same key sent then is answered 409.
 void runOnce(DevBackend &backend, const RouteTable::Handler &handler, RouteCall &call, const httplib::Request &req,
              httplib::Response &res, const DemoStore::AccessToken *session)
 {
-    if (!session || req.method != "POST" || !req.has_header("Idempotency-Key")) {
+    if (!session || (req.method != "POST" && req.method != "PATCH") || !req.has_header("Idempotency-Key")) {
         handler(call);
         return;
     }
@@ -303,9 +303,11 @@ void serve(DevBackend &backend, const RouteAccess &access, const TextFields *tex
                    member);
     if (storeId && editedFamilies.contains(familyOf(req.path))) {
         RecordVersions &versions = backend.store().recordVersions[*storeId];
-        if (refusedAsStale(call, current, versions, req, res))
-            return;
-        const RouteTable::Handler versioned = [&](RouteCall &c) { runVersioned(handler, c, versions, req, res); };
+        // Checked after the key: an edit sent again after it went through meets its own version.
+        const RouteTable::Handler versioned = [&](RouteCall &c) {
+            if (!refusedAsStale(c, current, versions, req, res))
+                runVersioned(handler, c, versions, req, res);
+        };
         runOnce(backend, versioned, call, req, res, session ? &*session : nullptr);
     } else {
         runOnce(backend, handler, call, req, res, session ? &*session : nullptr);
