@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QRegularExpression>
 #include <QTest>
+#include <QUuid>
 
 #include <functional>
 
@@ -310,7 +311,7 @@ struct FirstWeek : StoreFlowFixture {
         auto *controller = app->window().findChild<OrganizationController *>();
         OrganizationInput input;
         input.name = name;
-        QVERIFY(runTask(controller->createShop(input)).value.value_or(false));
+        QVERIFY(runTask(controller->createShop(input, QUuid::createUuid().toString(QUuid::WithoutBraces))).value.value_or(false));
         QVERIFY(settle([&] { return homeStoreName() == name && visible<AppShell>(); }));
     }
 

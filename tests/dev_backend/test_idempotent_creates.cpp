@@ -12,6 +12,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 using devbackend::IdempotentReplies;
 using devbackend::Json;
@@ -222,31 +223,57 @@ private Q_SLOTS:
         QCOMPARE(customers(), before + 2);
     }
 
-    // A restore takes away the documents made since the backup: a create sent again after it, as
-    // the app does when the reply was lost, is made anew, never answered with a document that no
-    // longer exists.
-    void aCreateSentAgainAfterARestoreIsMadeAnew()
+    // A restore keeps the keys of the documents it keeps: a create sent again after it, as the app
+    // does when the reply was lost, is answered with the document the backup brought back. One whose
+    // document was made after the backup, which the restore took away, is made anew, never answered
+    // with a document that no longer exists.
+    void aCreateSentAgainAfterARestoreIsAnsweredByWhatTheRestoreKept_data()
     {
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("madeBeforeBackup");
+        const QByteArray bill = bytes(Json{{"items", {parle(1)}}, {"taxMode", "WITH_GST"}});
+        const QByteArray transfer = bytes(Json{{"fromAccountId", "acc_hdfc"}, {"toAccountId", "acc_cash"}, {"amount", 100}});
+        QTest::newRow("bill made before the backup") << QByteArray("/bills") << bill << true;
+        QTest::newRow("bill made after the backup") << QByteArray("/bills") << bill << false;
+        QTest::newRow("transfer made before the backup") << QByteArray("/accounts/transfer") << transfer << true;
+        QTest::newRow("transfer made after the backup") << QByteArray("/accounts/transfer") << transfer << false;
+    }
+
+    void aCreateSentAgainAfterARestoreIsAnsweredByWhatTheRestoreKept()
+    {
+        QFETCH(QByteArray, path);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, madeBeforeBackup);
         OwnerBackend b;
+        const std::string target = path.toStdString();
+        std::optional<httplib::Result> made;
+        if (madeBeforeBackup)
+            made.emplace(postKeyed(b, target, body.toStdString(), "lost-reply"));
         const auto backup = b.get("/backup/export");
         QCOMPARE(backup->status, 200);
-        const std::string bill = Json{{"items", {parle(1)}}, {"taxMode", "WITH_GST"}}.dump();
-        const auto made = postKeyed(b, "/bills", bill, "after-backup");
-        QCOMPARE(made->status, 201);
-        const std::string lostId = parsed(made)["id"].get<std::string>();
+        if (!madeBeforeBackup)
+            made.emplace(postKeyed(b, target, body.toStdString(), "lost-reply"));
+        QCOMPARE((*made)->status, 201);
 
         const httplib::MultipartFormDataItems file{{"file", backup->body, "backup.ksbak", "application/octet-stream"}};
         QCOMPARE(b.client->Post("/backup/restore", {{"Authorization", "Bearer shop"}}, file)->status, 200);
-        QCOMPARE(b.get("/bills/" + lostId)->status, 404);
-
-        const auto retried = postKeyed(b, "/bills", bill, "after-backup");
+        const long issued = idsIssued(b);
+        const auto retried = postKeyed(b, target, body.toStdString(), "lost-reply");
         QCOMPARE(retried->status, 201);
-        const std::string id = parsed(retried)["id"].get<std::string>();
-        const auto shown = b.get("/bills/" + id);
-        QCOMPARE(shown->status, 200);
-        QVERIFY(parsed(shown)["invoiceNumber"] != parsed(made)["invoiceNumber"]);
+        if (madeBeforeBackup) {
+            QCOMPARE(retried->body, (*made)->body);
+            QCOMPARE(idsIssued(b), issued);
+            return;
+        }
+        QVERIFY(retried->body != (*made)->body);
+        QVERIFY(idsIssued(b) > issued);
+        if (target == "/bills") {
+            QCOMPARE(b.get("/bills/" + parsed(*made)["id"].get<std::string>())->status, 404);
+            QVERIFY(parsed(retried)["invoiceNumber"] != parsed(*made)["invoiceNumber"]);
+        }
         // Made once more, and from then on kept as the key's document.
-        QCOMPARE(postKeyed(b, "/bills", bill, "after-backup")->body, retried->body);
+        QCOMPARE(postKeyed(b, target, body.toStdString(), "lost-reply")->body, retried->body);
     }
 
     void aRefusedCreateIsNotKept()

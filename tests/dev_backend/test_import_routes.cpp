@@ -56,6 +56,12 @@ struct ImportBackend {
         return client.Post(path.c_str(), headers, items);
     }
 
+    int importsRunning()
+    {
+        const std::unique_lock storeLock = backend->lockStore("org_1");
+        return backend->store().runningImports["org_1"];
+    }
+
     std::size_t customerCount()
     {
         const std::unique_lock storeLock = backend->lockStore("org_1");
@@ -430,6 +436,49 @@ private Q_SLOTS:
         QCOMPARE(after->status, 200);
         QCOMPARE(after->body, (*first)->body);
         QCOMPARE(b.customerCount() - before, rows);
+    }
+
+    // A restore asked for while an import runs is refused with the reason: the import lets others in
+    // between its rows, and would go on writing into the restored books and count rows they no
+    // longer hold. Its reply counts what the store holds when it ends; the restore goes through
+    // once it has.
+    void aRestoreDuringAnImportIsRefused()
+    {
+        using namespace std::chrono_literals;
+        ImportBackend b;
+        const httplib::Headers owner{{"Authorization", "Bearer shop"}};
+        const auto backup = b.client->Get("/backup/export", owner);
+        QCOMPARE(backup->status, 200);
+        const httplib::MultipartFormDataItems file{{"file", backup->body, "backup.ksbak", "application/octet-stream"}};
+        constexpr std::size_t rows = 60000;
+        std::string csv = "Name\n";
+        for (std::size_t i = 0; i < rows; ++i)
+            csv += "Walk-in " + std::to_string(i) + "\n";
+        const std::size_t before = b.customerCount();
+
+        std::optional<httplib::Result> imported;
+        std::thread importer([&] {
+            httplib::Client client("127.0.0.1", b.backend->port());
+            client.set_read_timeout(300s);
+            imported.emplace(ImportBackend::uploadWith(client, "/import/customers", csv, "customers.csv",
+                                                       R"({"0":"name"})", owner));
+        });
+        // Each look waits for the store, so the import lets it in between its turns.
+        while (b.importsRunning() == 0 && b.customerCount() == before)
+            std::this_thread::yield();
+        b.client->set_read_timeout(300s);
+        const auto restore = b.client->Post("/backup/restore", owner, file);
+        importer.join();
+
+        QCOMPARE(restore->status, 409);
+        QCOMPARE(replyMessage(restore), "An import is still running in this store. Restore the backup once it has finished.");
+        QVERIFY(imported && *imported);
+        QCOMPARE((*imported)->status, 200);
+        COMPARE_JSON(parsed(*imported)["created"], rows);
+        QCOMPARE(b.customerCount(), before + rows);
+        QCOMPARE(b.importsRunning(), 0);
+        QCOMPARE(b.client->Post("/backup/restore", owner, file)->status, 200);
+        QCOMPARE(b.customerCount(), before);
     }
 
     // Customers and suppliers: a name already in the book (any case) updates it as a whole

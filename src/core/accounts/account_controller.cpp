@@ -83,19 +83,20 @@ QCoro::Task<> AccountController::load()
     Q_EMIT changed();
 }
 
-QCoro::Task<bool> AccountController::createAccount(AccountInput input)
+QCoro::Task<bool> AccountController::createAccount(AccountInput input, QString idempotencyKey)
 {
     const AccountRepository repository = m_repository;
-    return mutate([repository, input](QString token) {
-        return callIgnoringReply(repository, &AccountRepository::create, token, input);
+    return mutate([repository, input, idempotencyKey](QString token) {
+        return callIgnoringReply(repository, &AccountRepository::create, token, input, idempotencyKey);
     });
 }
 
-QCoro::Task<bool> AccountController::updateAccount(QString accountId, AccountInput input)
+QCoro::Task<bool> AccountController::updateAccount(QString accountId, AccountInput input,
+                                                  std::optional<qint64> version)
 {
     const AccountRepository repository = m_repository;
-    return mutate([repository, accountId, input](QString token) {
-        return callIgnoringReply(repository, &AccountRepository::update, token, accountId, input);
+    return mutate([repository, accountId, input, version](QString token) {
+        return callIgnoringReply(repository, &AccountRepository::update, token, accountId, input, version);
     });
 }
 
@@ -105,28 +106,30 @@ QCoro::Task<bool> AccountController::deleteAccount(QString accountId)
     return mutate([repository, accountId](QString token) { return repository.remove(token, accountId); });
 }
 
-QCoro::Task<bool> AccountController::transfer(QString fromAccountId, QString toAccountId, double amount, QString note)
+QCoro::Task<bool> AccountController::transfer(QString fromAccountId, QString toAccountId, double amount, QString note,
+                                              QString idempotencyKey)
 {
     const AccountRepository repository = m_repository;
-    return mutate([repository, fromAccountId, toAccountId, amount, note](QString token) {
+    return mutate([repository, fromAccountId, toAccountId, amount, note, idempotencyKey](QString token) {
         return callIgnoringReply(repository, &AccountRepository::transfer,
-                                 token, fromAccountId, toAccountId, amount, note);
+                                 token, fromAccountId, toAccountId, amount, note, idempotencyKey);
     });
 }
 
 QCoro::Task<bool> AccountController::createManualTransaction(QString accountId, ManualTransactionType type,
-                                                             double amount, QString note)
+                                                             double amount, QString note, QString idempotencyKey)
 {
     const AccountRepository repository = m_repository;
-    return mutate([repository, accountId, type, amount, note](QString token) {
+    return mutate([repository, accountId, type, amount, note, idempotencyKey](QString token) {
         return callIgnoringReply(repository, &AccountRepository::createManualTransaction,
-                                 token, accountId, type, amount, note);
+                                 token, accountId, type, amount, note, idempotencyKey);
     });
 }
 
 QCoro::Task<bool> AccountController::mutate(Request request)
 {
-    return changeThenReload<AccountController>(this, &AccountController::m_error, m_auth, std::move(request));
+    return changeThenReload<AccountController>(this, &AccountController::m_error, m_auth, std::move(request),
+                                               &AccountController::m_staleEditCurrent);
 }
 
 #include "moc_account_controller.cpp"

@@ -26,6 +26,9 @@ public:
     std::optional<QString> accountType() const { return m_accountType; }
     bool isLoading() const { return m_loading; }
     std::optional<QString> error() const { return m_error; }
+    // The latest change was an edit refused because the account changed since it was read: the
+    // account as it now stands.
+    const std::optional<Json> &staleEditCurrent() const { return m_staleEditCurrent; }
     const QList<Account> &accounts() const { return m_accounts; }
     std::optional<AccountSummary> summary() const { return m_summary; }
     const QList<AccountTransaction> &transactions() const { return m_transactions; }
@@ -36,13 +39,15 @@ public:
     QCoro::Task<> load();
 
     // True on success, after the reload (even a failed one, whose error then stands in error());
-    // false with error() set. The replies are not used. Never raise.
-    QCoro::Task<bool> createAccount(AccountInput input);
-    QCoro::Task<bool> updateAccount(QString accountId, AccountInput input);
+    // false with error() set. The replies are not used. Never raise. What makes a record goes with
+    // its action's idempotency key; an edit with the version the account was read at.
+    QCoro::Task<bool> createAccount(AccountInput input, QString idempotencyKey);
+    QCoro::Task<bool> updateAccount(QString accountId, AccountInput input, std::optional<qint64> version);
     QCoro::Task<bool> deleteAccount(QString accountId);
-    QCoro::Task<bool> transfer(QString fromAccountId, QString toAccountId, double amount, QString note);
+    QCoro::Task<bool> transfer(QString fromAccountId, QString toAccountId, double amount, QString note,
+                               QString idempotencyKey);
     QCoro::Task<bool> createManualTransaction(QString accountId, ManualTransactionType type, double amount,
-                                              QString note);
+                                              QString note, QString idempotencyKey);
 
 Q_SIGNALS:
     void changed();
@@ -58,6 +63,7 @@ private:
     RequestGeneration m_loads;
     bool m_loading = false;
     std::optional<QString> m_error;
+    std::optional<Json> m_staleEditCurrent;
     QList<Account> m_accounts;
     std::optional<AccountSummary> m_summary;
     QList<AccountTransaction> m_transactions;

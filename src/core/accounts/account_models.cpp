@@ -7,6 +7,7 @@ Account Account::fromJson(const Json &json)
 {
     Account account;
     account.id = jsonString(json, "id");
+    account.version = jsonOptionalInt(json, "version");
     account.name = jsonString(json, "name");
     account.type = jsonString(json, "type");
     account.bankName = jsonOptionalString(json, "bankName");
@@ -63,6 +64,11 @@ AccountTransactionPage AccountTransactionPage::fromJson(const Json &json)
         page.items.append(AccountTransaction::fromJson(item));
     jsonInt(json, "total");
     return page;
+}
+
+AccountTransfer AccountTransfer::fromJson(const Json &json)
+{
+    return {AccountTransaction::fromJson(jsonObject(json, "from")), AccountTransaction::fromJson(jsonObject(json, "to"))};
 }
 
 QString wireWord(ManualTransactionType type)

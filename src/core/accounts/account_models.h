@@ -22,6 +22,9 @@ struct Account {
     // Left out of the list (with the bank details) for a member who may not see accounts, whose
     // screens only pick an account: read as zero there, where nothing shows it.
     double balance = 0;
+    // The version the record was read at, sent back with an edit of it; none from a back-end
+    // that sends none.
+    std::optional<qint64> version = std::nullopt;
 
     bool isBank() const { return type == QLatin1String("BANK"); }
 
@@ -63,6 +66,14 @@ struct AccountTransactionPage {
     QList<AccountTransaction> items;
 
     static AccountTransactionPage fromJson(const Json &json);
+};
+
+// What a transfer made: the movement out of one account and the one into the other.
+struct AccountTransfer {
+    AccountTransaction from;
+    AccountTransaction to;
+
+    static AccountTransfer fromJson(const Json &json);
 };
 
 // The entries a user may post to an account by hand, in the order offered.

@@ -15,11 +15,6 @@ QString withType(const QString &path, const std::optional<QString> &type)
     return query.appendTo(path);
 }
 
-QCoro::Task<Json> postObject(ApiClient api, QString path, Json body, QString token)
-{
-    co_return co_await api.post(path, std::move(body), token);
-}
-
 } // namespace
 
 AccountRepository::AccountRepository(ApiClient api)
@@ -49,14 +44,15 @@ QCoro::Task<QList<AccountTransaction>> AccountRepository::listTransactions(QStri
     return getRecords<AccountTransaction>(m_api, ApiPath{"accounts", accountId, "transactions"}, bearerToken);
 }
 
-QCoro::Task<Account> AccountRepository::create(QString bearerToken, AccountInput input) const
+QCoro::Task<Account> AccountRepository::create(QString bearerToken, AccountInput input, QString idempotencyKey) const
 {
-    return postRecord<Account>(m_api, ApiPath{"accounts"}, input.toJson(), bearerToken);
+    return createRecord<Account>(m_api, ApiPath{"accounts"}, input.toJson(), bearerToken, idempotencyKey);
 }
 
-QCoro::Task<Account> AccountRepository::update(QString bearerToken, QString accountId, AccountInput input) const
+QCoro::Task<Account> AccountRepository::update(QString bearerToken, QString accountId, AccountInput input,
+                                               std::optional<qint64> version) const
 {
-    return patchRecord<Account>(m_api, ApiPath{"accounts", accountId}, input.toJson(), bearerToken);
+    return patchRecord<Account>(m_api, ApiPath{"accounts", accountId}, input.toJson(), bearerToken, version);
 }
 
 QCoro::Task<> AccountRepository::remove(QString bearerToken, QString accountId) const
@@ -64,8 +60,9 @@ QCoro::Task<> AccountRepository::remove(QString bearerToken, QString accountId) 
     return deleteAt(m_api, ApiPath{"accounts", accountId}, bearerToken);
 }
 
-QCoro::Task<Json> AccountRepository::transfer(QString bearerToken, QString fromAccountId, QString toAccountId,
-                                              double amount, QString note) const
+QCoro::Task<AccountTransfer> AccountRepository::transfer(QString bearerToken, QString fromAccountId,
+                                                         QString toAccountId, double amount, QString note,
+                                                         QString idempotencyKey) const
 {
     Json body = Json::object();
     body["fromAccountId"] = toJson(fromAccountId);
@@ -73,17 +70,20 @@ QCoro::Task<Json> AccountRepository::transfer(QString bearerToken, QString fromA
     body["amount"] = amount;
     if (!note.isEmpty())
         body["note"] = toJson(note);
-    return postObject(m_api, ApiPath{"accounts", "transfer"}, std::move(body), bearerToken);
+    return createRecord<AccountTransfer>(m_api, ApiPath{"accounts", "transfer"}, std::move(body), bearerToken,
+                                         idempotencyKey);
 }
 
 QCoro::Task<AccountTransaction> AccountRepository::createManualTransaction(QString bearerToken, QString accountId,
                                                                            ManualTransactionType type,
-                                                                           double amount, QString note) const
+                                                                           double amount, QString note,
+                                                                           QString idempotencyKey) const
 {
     Json body = Json::object();
     body["type"] = toJson(wireWord(type));
     body["amount"] = amount;
     if (!note.isEmpty())
         body["note"] = toJson(note);
-    return postRecord<AccountTransaction>(m_api, ApiPath{"accounts", accountId, "transactions"}, std::move(body), bearerToken);
+    return createRecord<AccountTransaction>(m_api, ApiPath{"accounts", accountId, "transactions"}, std::move(body),
+                                            bearerToken, idempotencyKey);
 }

@@ -21,16 +21,18 @@ public:
     QCoro::Task<AccountTransactionPage> listAllTransactions(QString bearerToken,
                                                             std::optional<QString> type = std::nullopt) const;
     QCoro::Task<QList<AccountTransaction>> listTransactions(QString bearerToken, QString accountId) const;
-    QCoro::Task<Account> create(QString bearerToken, AccountInput input) const;
-    QCoro::Task<Account> update(QString bearerToken, QString accountId, AccountInput input) const;
+    // Each create and entry goes with its action's idempotency key.
+    QCoro::Task<Account> create(QString bearerToken, AccountInput input, QString idempotencyKey) const;
+    QCoro::Task<Account> update(QString bearerToken, QString accountId, AccountInput input,
+                                std::optional<qint64> version) const;
     QCoro::Task<> remove(QString bearerToken, QString accountId) const;
-    // The note is sent only when not empty. The reply, which no caller reads.
-    QCoro::Task<Json> transfer(QString bearerToken, QString fromAccountId, QString toAccountId, double amount,
-                               QString note) const;
+    // The note is sent only when not empty.
+    QCoro::Task<AccountTransfer> transfer(QString bearerToken, QString fromAccountId, QString toAccountId,
+                                          double amount, QString note, QString idempotencyKey) const;
     // The note is sent only when not empty; the account id travels in the path alone.
     QCoro::Task<AccountTransaction> createManualTransaction(QString bearerToken, QString accountId,
                                                             ManualTransactionType type, double amount,
-                                                            QString note) const;
+                                                            QString note, QString idempotencyKey) const;
 
 private:
     ApiClient m_api;

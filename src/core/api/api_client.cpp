@@ -3,6 +3,8 @@
 #include "core/api/api_exception.h"
 #include "core/api/body_decoding.h"
 #include "core/api/format_error.h"
+#include "core/api/idempotency_key.h"
+#include "core/api/stale_record_error.h"
 #include "core/api/type_error.h"
 #include "core/api/unexpected_file_error.h"
 
@@ -12,6 +14,7 @@ namespace {
 
 const QByteArray jsonContentType = QByteArrayLiteral("application/json; charset=utf-8");
 const QByteArray idempotencyHeader = QByteArrayLiteral("Idempotency-Key");
+const QByteArray ifMatchHeader = QByteArrayLiteral("If-Match");
 
 QByteArray bearer(const QString &token)
 {
@@ -23,6 +26,7 @@ void throwIfError(const HttpResponse &response)
     if (response.statusCode >= 200 && response.statusCode <= 299)
         return;
     QString message = ApiException::genericMessage();
+    Json current;
     if (!response.body.isEmpty()) {
         try {
             const Json parsed = decodeBodyJson(response);
@@ -30,11 +34,16 @@ void throwIfError(const HttpResponse &response)
                 const auto it = parsed.find("message");
                 if (it != parsed.end() && it->is_string())
                     message = QString::fromStdString(it->get_ref<const std::string &>());
+                if (const auto record = parsed.find("current"); record != parsed.end() && record->is_object())
+                    current = *record;
             }
         } catch (const std::exception &) {
             // An unreadable error body leaves the generic message.
         }
     }
+    // An edit sent with the version it read, refused with the record as it is now.
+    if (response.statusCode == 409 && current.is_object())
+        throw StaleRecordError(message, std::move(current));
     throw ApiException(message, response.statusCode);
 }
 
@@ -232,9 +241,14 @@ QCoro::Task<Json> ApiClient::postCreate(QString path, Json body, QString bearerT
                   sendObject(m_http, buildRequest("POST", path, bearerToken, true, idempotencyKey), std::move(body)));
 }
 
-QCoro::Task<Json> ApiClient::patch(QString path, Json body, QString bearerToken) const
+QCoro::Task<Json> ApiClient::patch(QString path, Json body, QString bearerToken, std::optional<qint64> version) const
 {
-    return naming(requestLine("PATCH", path), sendObject(m_http, buildRequest("PATCH", path, bearerToken, true), std::move(body)));
+    // Its own key: the network layer sends a request again by itself when the connection closed
+    // before any reply byte, and an edit that went through would then meet its own new version.
+    HttpRequest request = buildRequest("PATCH", path, bearerToken, true, IdempotencyKey().forAttempt());
+    if (version)
+        request.headers.append({ifMatchHeader, QByteArrayLiteral("\"") + QByteArray::number(*version) + '"'});
+    return naming(requestLine("PATCH", path), sendObject(m_http, std::move(request), std::move(body)));
 }
 
 QCoro::Task<> ApiClient::deleteRequest(QString path, QString bearerToken) const

@@ -19,7 +19,8 @@
 // sends through the HTTP client with the standard headers, raises ApiException for a status
 // outside 200-299 and decodes the reply. The client holds no token: callers pass it per call.
 //
-// Failures: ApiException for a reply outside 200-299; NetworkError when no reply came;
+// Failures: ApiException for a reply outside 200-299 (StaleRecordError for an edit refused because
+// its record changed since the version it was sent with); NetworkError when no reply came;
 // FormatError for a 2xx body that is not JSON (or not valid in its charset); TypeError for a
 // 2xx JSON body of the wrong shape.
 //
@@ -56,8 +57,11 @@ public:
     QCoro::Task<Json> post(QString path, Json body, std::optional<QString> bearerToken = std::nullopt) const;
     // POST of a create: as post(), with the action's key in the Idempotency-Key header.
     QCoro::Task<Json> postCreate(QString path, Json body, QString bearerToken, QString idempotencyKey) const;
-    // PATCH of body as JSON; the reply as a JSON object (empty body: empty object).
-    QCoro::Task<Json> patch(QString path, Json body, QString bearerToken) const;
+    // PATCH of body as JSON; the reply as a JSON object (empty body: empty object). With the
+    // version the record was read with, sent as If-Match: the back-end refuses the edit when the
+    // record changed since. Sent with a key of its own, so that the same edit sent again is
+    // answered as the first was.
+    QCoro::Task<Json> patch(QString path, Json body, QString bearerToken, std::optional<qint64> version = std::nullopt) const;
     // DELETE; any body of a 2xx reply is ignored.
     QCoro::Task<> deleteRequest(QString path, QString bearerToken) const;
     // A multipart/form-data POST: fields as text parts in order, then the part "file" with the

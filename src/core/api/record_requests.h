@@ -24,6 +24,8 @@ QCoro::Task<QList<T>> getRecords(ApiClient api, QString path, QString token)
     co_return listOf<T>(reply);
 }
 
+// A POST that makes nothing (a preview): nothing is lost when it is sent twice. Whatever makes or
+// changes a record goes through createRecord.
 template <typename T>
 QCoro::Task<T> postRecord(ApiClient api, QString path, Json body, QString token)
 {
@@ -31,7 +33,9 @@ QCoro::Task<T> postRecord(ApiClient api, QString path, Json body, QString token)
     co_return T::fromJson(reply);
 }
 
-// A create, sent with its action's idempotency key.
+// A create (or any other POST that makes or changes a record), sent with its action's idempotency
+// key: sent again, by a retry or by the network layer itself, it is answered with what the first
+// one made.
 template <typename T>
 QCoro::Task<T> createRecord(ApiClient api, QString path, Json body, QString token, QString idempotencyKey)
 {
@@ -40,10 +44,12 @@ QCoro::Task<T> createRecord(ApiClient api, QString path, Json body, QString toke
     co_return T::fromJson(reply);
 }
 
+// An edit, sent with the version its record was read with (none for a record read without one):
+// StaleRecordError when the record changed since.
 template <typename T>
-QCoro::Task<T> patchRecord(ApiClient api, QString path, Json body, QString token)
+QCoro::Task<T> patchRecord(ApiClient api, QString path, Json body, QString token, std::optional<qint64> version)
 {
-    const Json reply = co_await api.patch(path, std::move(body), token);
+    const Json reply = co_await api.patch(path, std::move(body), token, version);
     co_return T::fromJson(reply);
 }
 

@@ -1,7 +1,6 @@
 #include "core/auth/request_failure.h"
 
 #include "core/auth/auth_controller.h"
-#include "core/common/user_error_text.h"
 
 QCoro::Task<bool> trueOnceDone(std::function<QCoro::Task<>(QString token)> change, QString token)
 {
@@ -9,13 +8,14 @@ QCoro::Task<bool> trueOnceDone(std::function<QCoro::Task<>(QString token)> chang
     co_return true;
 }
 
-QCoro::Task<std::optional<QString>> failureOfAuthorizedRequest(AuthController &auth,
-                                                               std::function<QCoro::Task<>(QString token)> request)
+QCoro::Task<std::optional<std::exception_ptr>>
+failureOfAuthorizedRequest(AuthController &auth, std::function<QCoro::Task<>(QString token)> request)
 {
     try {
         co_await auth.authorizedRequest(std::move(request));
     } catch (...) {
-        co_return userErrorText(std::current_exception());
+        // Spelt out: a bare exception_ptr would be taken for one the task itself raised.
+        co_return std::optional<std::exception_ptr>(std::current_exception());
     }
     co_return std::nullopt;
 }

@@ -40,11 +40,11 @@ QCoro::Task<> BarcodeController::load()
     Q_EMIT changed();
 }
 
-QCoro::Task<bool> BarcodeController::createBarcode(std::optional<QString> value)
+QCoro::Task<bool> BarcodeController::createBarcode(std::optional<QString> value, QString idempotencyKey)
 {
     const BarcodeRepository repository = m_repository;
-    return mutate([repository, value](QString token) {
-        return callIgnoringReply(repository, &BarcodeRepository::create, token, value);
+    return mutate([repository, value, idempotencyKey](QString token) {
+        return callIgnoringReply(repository, &BarcodeRepository::create, token, value, idempotencyKey);
     });
 }
 
@@ -62,19 +62,19 @@ QCoro::Task<bool> BarcodeController::deleteBarcode(QString barcodeId)
     return mutate([repository, barcodeId](QString token) { return repository.remove(token, barcodeId); });
 }
 
-QCoro::Task<bool> BarcodeController::connectBarcode(QString barcodeId, QString productId)
+QCoro::Task<bool> BarcodeController::connectBarcode(QString barcodeId, QString productId, QString idempotencyKey)
 {
     const BarcodeRepository repository = m_repository;
-    return mutate([repository, barcodeId, productId](QString token) {
-        return callIgnoringReply(repository, &BarcodeRepository::connect, token, barcodeId, productId);
+    return mutate([repository, barcodeId, productId, idempotencyKey](QString token) {
+        return callIgnoringReply(repository, &BarcodeRepository::connect, token, barcodeId, productId, idempotencyKey);
     });
 }
 
-QCoro::Task<bool> BarcodeController::disconnectBarcode(QString barcodeId)
+QCoro::Task<bool> BarcodeController::disconnectBarcode(QString barcodeId, QString idempotencyKey)
 {
     const BarcodeRepository repository = m_repository;
-    return mutate([repository, barcodeId](QString token) {
-        return callIgnoringReply(repository, &BarcodeRepository::disconnect, token, barcodeId);
+    return mutate([repository, barcodeId, idempotencyKey](QString token) {
+        return callIgnoringReply(repository, &BarcodeRepository::disconnect, token, barcodeId, idempotencyKey);
     });
 }
 

@@ -29,11 +29,12 @@ public:
 
     // True once the change was made (a failed reload after it shows in error()); false with
     // error() set when the change failed, the list untouched. Never raise.
-    QCoro::Task<bool> createBarcode(std::optional<QString> value);
+    // What makes or changes a record goes with its action's idempotency key.
+    QCoro::Task<bool> createBarcode(std::optional<QString> value, QString idempotencyKey);
     QCoro::Task<bool> updateBarcode(QString barcodeId, QString value);
     QCoro::Task<bool> deleteBarcode(QString barcodeId);
-    QCoro::Task<bool> connectBarcode(QString barcodeId, QString productId);
-    QCoro::Task<bool> disconnectBarcode(QString barcodeId);
+    QCoro::Task<bool> connectBarcode(QString barcodeId, QString productId, QString idempotencyKey);
+    QCoro::Task<bool> disconnectBarcode(QString barcodeId, QString idempotencyKey);
 
 Q_SIGNALS:
     void changed();

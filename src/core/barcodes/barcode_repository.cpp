@@ -35,15 +35,17 @@ QCoro::Task<QList<BarcodeEntry>> BarcodeRepository::list(QString bearerToken, bo
     return getBarcodes(m_api, unlinkedOnly ? path + QStringLiteral("?unlinked=true") : path, bearerToken);
 }
 
-QCoro::Task<BarcodeEntry> BarcodeRepository::create(QString bearerToken, std::optional<QString> value) const
+QCoro::Task<BarcodeEntry> BarcodeRepository::create(QString bearerToken, std::optional<QString> value,
+                                                    QString idempotencyKey) const
 {
     const Json body = value && !value->isEmpty() ? valueBody(*value) : Json::object();
-    return postRecord<BarcodeEntry>(m_api, ApiPath{"barcodes"}, body, bearerToken);
+    return createRecord<BarcodeEntry>(m_api, ApiPath{"barcodes"}, body, bearerToken, idempotencyKey);
 }
 
 QCoro::Task<BarcodeEntry> BarcodeRepository::update(QString bearerToken, QString barcodeId, QString value) const
 {
-    return patchRecord<BarcodeEntry>(m_api, ApiPath{"barcodes", barcodeId}, valueBody(value), bearerToken);
+    return patchRecord<BarcodeEntry>(m_api, ApiPath{"barcodes", barcodeId}, valueBody(value), bearerToken,
+                                     std::nullopt);
 }
 
 QCoro::Task<> BarcodeRepository::remove(QString bearerToken, QString barcodeId) const
@@ -51,14 +53,18 @@ QCoro::Task<> BarcodeRepository::remove(QString bearerToken, QString barcodeId) 
     return deleteAt(m_api, ApiPath{"barcodes", barcodeId}, bearerToken);
 }
 
-QCoro::Task<BarcodeEntry> BarcodeRepository::connect(QString bearerToken, QString barcodeId, QString productId) const
+QCoro::Task<BarcodeEntry> BarcodeRepository::connect(QString bearerToken, QString barcodeId, QString productId,
+                                                     QString idempotencyKey) const
 {
     Json body = Json::object();
     body["productId"] = toJson(productId);
-    return postRecord<BarcodeEntry>(m_api, ApiPath{"barcodes", barcodeId, "connect"}, body, bearerToken);
+    return createRecord<BarcodeEntry>(m_api, ApiPath{"barcodes", barcodeId, "connect"}, body, bearerToken,
+                                      idempotencyKey);
 }
 
-QCoro::Task<BarcodeEntry> BarcodeRepository::disconnect(QString bearerToken, QString barcodeId) const
+QCoro::Task<BarcodeEntry> BarcodeRepository::disconnect(QString bearerToken, QString barcodeId,
+                                                        QString idempotencyKey) const
 {
-    return postRecord<BarcodeEntry>(m_api, ApiPath{"barcodes", barcodeId, "disconnect"}, Json::object(), bearerToken);
+    return createRecord<BarcodeEntry>(m_api, ApiPath{"barcodes", barcodeId, "disconnect"}, Json::object(),
+                                      bearerToken, idempotencyKey);
 }

@@ -16,11 +16,13 @@ public:
     // All barcodes in the back-end's order, or only those no product holds.
     QCoro::Task<QList<BarcodeEntry>> list(QString bearerToken, bool unlinkedOnly) const;
     // Without a value (none or empty) the back-end generates one.
-    QCoro::Task<BarcodeEntry> create(QString bearerToken, std::optional<QString> value) const;
+    // What makes or changes a record goes with its action's idempotency key.
+    QCoro::Task<BarcodeEntry> create(QString bearerToken, std::optional<QString> value, QString idempotencyKey) const;
     QCoro::Task<BarcodeEntry> update(QString bearerToken, QString barcodeId, QString value) const;
     QCoro::Task<> remove(QString bearerToken, QString barcodeId) const;
-    QCoro::Task<BarcodeEntry> connect(QString bearerToken, QString barcodeId, QString productId) const;
-    QCoro::Task<BarcodeEntry> disconnect(QString bearerToken, QString barcodeId) const;
+    QCoro::Task<BarcodeEntry> connect(QString bearerToken, QString barcodeId, QString productId,
+                                      QString idempotencyKey) const;
+    QCoro::Task<BarcodeEntry> disconnect(QString bearerToken, QString barcodeId, QString idempotencyKey) const;
 
 private:
     ApiClient m_api;

@@ -124,6 +124,7 @@ Bill Bill::fromJson(const Json &json)
 {
     Bill bill;
     bill.id = jsonString(json, "id");
+    bill.version = jsonOptionalInt(json, "version");
     bill.type = jsonString(json, "type");
     bill.invoiceNumber = jsonString(json, "invoiceNumber");
     bill.customerId = jsonOptionalString(json, "customerId");

@@ -76,6 +76,9 @@ struct Bill : GstFigures {
     // The credit notes that came off its due ("creditNotes", each with its "creditNoteNumber"),
     // oldest first; none when the reply has none.
     QList<DueNote> creditNotes;
+    // The version the record was read at, sent back with an edit of it; none from a back-end
+    // that sends none.
+    std::optional<qint64> version = std::nullopt;
 
     // Each line's share of the bill discount, spread as the back-end spreads it when it works out
     // the tax: by the lines' totals, each to the paisa, the last line taking what is left.

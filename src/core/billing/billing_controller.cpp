@@ -870,10 +870,12 @@ QCoro::Task<bool> BillingController::quickAddCustomer(QString name, QString phon
         input.gstin = GstinCheck::normalised(gstin);
         input.address = address;
         const CustomerRepository customers = m_customers;
-        const auto request = [customers, input](QString token) { return customers.create(token, input); };
+        const QString key = m_customerKey.forAttempt();
+        const auto request = [customers, input, key](QString token) { return customers.create(token, input, key); };
         const Customer created = co_await m_auth->authorizedRequest(request);
         if (!guard)
             co_return false;
+        m_customerKey.settle();
         m_busy = false;
         selectCustomer(created);
         co_return true;
@@ -970,6 +972,25 @@ void BillingController::resetAfterCreation()
     m_timer->stop();
     if (m_drafts && m_auth)
         m_drafts->clear(*m_auth, m_tabId);
+    clearForm();
+}
+
+void BillingController::loadCurrentBill(Bill current)
+{
+    if (!m_editingBill || m_busy)
+        return;
+    m_editingBill = std::move(current);
+    clearForm();
+    m_editReason.clear();
+    applyEditingBill();
+    m_readEdit = editDraft();
+    m_staleEditCurrent.reset();
+    setError(std::nullopt);
+    scheduleSideEffects();
+}
+
+void BillingController::clearForm()
+{
     m_items.clear();
     ++m_rowsRevision;
     m_customer.reset();
@@ -999,6 +1020,7 @@ QCoro::Task<std::optional<Bill>> BillingController::submit()
     }
     QPointer<BillingController> guard(this);
     setError(std::nullopt);
+    m_staleEditCurrent.reset();
     m_busy = true;
     notify();
     std::optional<QString> failure;
@@ -1041,7 +1063,10 @@ QCoro::Task<std::optional<Bill>> BillingController::submit()
             // The one recorded payment was taken away ("None (fully due)" or no amount).
             update.removesPayments = !m_editingBill->payments.isEmpty() && update.input.payments->isEmpty();
             const QString billId = m_editingBill->id;
-            const auto request = [bills, billId, update](QString token) { return bills.update(token, billId, update); };
+            const std::optional<qint64> version = m_editingBill->version;
+            const auto request = [bills, billId, update, version](QString token) {
+                return bills.update(token, billId, update, version);
+            };
             result = co_await m_auth->authorizedRequest(request);
             if (!guard)
                 co_return std::nullopt;
@@ -1067,6 +1092,7 @@ QCoro::Task<std::optional<Bill>> BillingController::submit()
         if (!guard)
             co_return std::nullopt;
         setError(message);
+        m_staleEditCurrent = currentRecordOfStaleEdit(std::current_exception());
     }
     m_busy = false;
     notify();

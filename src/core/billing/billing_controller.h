@@ -74,6 +74,11 @@ public:
     // other work (a customer saved, a bill sent) keeps the form as it is.
     bool isLoading() const { return m_loading; }
     const std::optional<QString> &error() const { return m_error; }
+    // The edit was refused because the bill changed since it was read: the bill as it now stands.
+    const std::optional<Json> &staleEditCurrent() const { return m_staleEditCurrent; }
+    // Puts the bill as it now stands (staleEditCurrent()'s) in place of the one being edited, and of
+    // everything typed into its edit.
+    void loadCurrentBill(Bill current);
     const QList<Account> &accounts() const { return m_accounts; }
     const QList<Product> &productResults() const { return m_productResults; }
     bool isSearchingProducts() const { return m_searchingProducts; }
@@ -169,7 +174,8 @@ public:
     void searchCustomers(QString query);
     void selectCustomer(const Customer &customer);
     void changeCustomer();
-    // True when the customer was created and selected.
+    // True when the customer was created and selected. Every try until one is created is the same
+    // customer to the service.
     QCoro::Task<bool> quickAddCustomer(QString name, QString phone, QString email, QString gstin, QString address);
 
     void setTaxMode(BillTaxMode mode);
@@ -226,6 +232,8 @@ private:
     void applyPreview(const BillPreview &preview, BillTaxMode mode, quint64 edit);
     std::optional<QString> refusal() const;
     void resetAfterCreation();
+    // The form's lines, customer, discount, payment, notes and date as a new bill's.
+    void clearForm();
     void rememberDefault(const QString &field, const QString &value);
     void setError(std::optional<QString> error);
 
@@ -239,12 +247,14 @@ private:
     LocalDefaultsStore m_defaults;
     std::optional<BillingDraftStore> m_drafts;
     IdempotencyKey m_createKey; // the new bill's, kept with its draft until the bill exists
+    IdempotencyKey m_customerKey; // the quick-added customer's, until it exists
 
     std::optional<Bill> m_editingBill;
     QString m_tabId;
     bool m_busy = false;
     bool m_loading = false;
     std::optional<QString> m_error;
+    std::optional<Json> m_staleEditCurrent;
     QList<Account> m_accounts;
     QList<Product> m_productResults;
     bool m_searchingProducts = false;

@@ -56,21 +56,23 @@ QCoro::Task<Bill> BillingRepository::create(QString bearerToken, CreateBillInput
     return createRecord<Bill>(m_api, ApiPath{"bills"}, input.toJson(), bearerToken, idempotencyKey);
 }
 
-QCoro::Task<Bill> BillingRepository::update(QString bearerToken, QString billId, UpdateBillInput input) const
+QCoro::Task<Bill> BillingRepository::update(QString bearerToken, QString billId, UpdateBillInput input, std::optional<qint64> version) const
 {
-    return patchRecord<Bill>(m_api, ApiPath{"bills", billId}, input.toJson(), bearerToken);
+    return patchRecord<Bill>(m_api, ApiPath{"bills", billId}, input.toJson(), bearerToken, version);
 }
 
 QCoro::Task<Bill> BillingRepository::applyCreditNote(QString bearerToken, QString billId,
-                                                     ApplyCreditNoteInput input) const
+                                                     ApplyCreditNoteInput input, QString idempotencyKey) const
 {
-    return postRecord<Bill>(m_api, ApiPath{"bills", billId, "apply-credit-note"}, input.toJson(), bearerToken);
+    return createRecord<Bill>(m_api, ApiPath{"bills", billId, "apply-credit-note"}, input.toJson(), bearerToken,
+                              idempotencyKey);
 }
 
-QCoro::Task<PaymentReminderResult> BillingRepository::sendReminder(QString bearerToken, QString billId) const
+QCoro::Task<PaymentReminderResult> BillingRepository::sendReminder(QString bearerToken, QString billId,
+                                                                   QString idempotencyKey) const
 {
-    return postRecord<PaymentReminderResult>(m_api, ApiPath{"bills", billId, "reminders"}, Json::object(),
-                                             bearerToken);
+    return createRecord<PaymentReminderResult>(m_api, ApiPath{"bills", billId, "reminders"}, Json::object(),
+                                               bearerToken, idempotencyKey);
 }
 
 QCoro::Task<Bill> BillingRepository::recordPayment(QString bearerToken, QString billId,

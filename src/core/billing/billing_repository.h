@@ -30,9 +30,11 @@ public:
     QCoro::Task<> remove(QString bearerToken, QString billId, QString reason) const;
     QCoro::Task<BillPreview> preview(QString bearerToken, CreateBillInput input) const;
     QCoro::Task<Bill> create(QString bearerToken, CreateBillInput input, QString idempotencyKey) const;
-    QCoro::Task<Bill> update(QString bearerToken, QString billId, UpdateBillInput input) const;
-    QCoro::Task<Bill> applyCreditNote(QString bearerToken, QString billId, ApplyCreditNoteInput input) const;
-    QCoro::Task<PaymentReminderResult> sendReminder(QString bearerToken, QString billId) const;
+    QCoro::Task<Bill> update(QString bearerToken, QString billId, UpdateBillInput input, std::optional<qint64> version) const;
+    // Each goes with its action's idempotency key.
+    QCoro::Task<Bill> applyCreditNote(QString bearerToken, QString billId, ApplyCreditNoteInput input,
+                                      QString idempotencyKey) const;
+    QCoro::Task<PaymentReminderResult> sendReminder(QString bearerToken, QString billId, QString idempotencyKey) const;
     QCoro::Task<Bill> recordPayment(QString bearerToken, QString billId, RecordBillPaymentInput input,
                                     QString idempotencyKey) const;
 

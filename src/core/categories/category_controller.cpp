@@ -42,11 +42,12 @@ QCoro::Task<> CategoryController::load()
     Q_EMIT changed();
 }
 
-QCoro::Task<bool> CategoryController::createCategory(QString name, std::optional<QString> parentId)
+QCoro::Task<bool> CategoryController::createCategory(QString name, std::optional<QString> parentId,
+                                                    QString idempotencyKey)
 {
     const CategoryRepository repository = m_repository;
-    return mutate([repository, name, parentId](QString token) {
-        return callIgnoringReply(repository, &CategoryRepository::create, token, name, parentId);
+    return mutate([repository, name, parentId, idempotencyKey](QString token) {
+        return callIgnoringReply(repository, &CategoryRepository::create, token, name, parentId, idempotencyKey);
     });
 }
 

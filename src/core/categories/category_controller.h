@@ -31,7 +31,7 @@ public:
     QCoro::Task<> load();
 
     // True on success, after the reload; false with error() set. Never raise.
-    QCoro::Task<bool> createCategory(QString name, std::optional<QString> parentId = std::nullopt);
+    QCoro::Task<bool> createCategory(QString name, std::optional<QString> parentId, QString idempotencyKey);
     QCoro::Task<bool> renameCategory(QString categoryId, QString name);
     QCoro::Task<bool> deleteCategory(QString categoryId);
 

@@ -32,14 +32,17 @@ QCoro::Task<QList<Category>> CategoryRepository::getTree(QString bearerToken) co
     return getCategories(m_api, ApiPath{"categories"}, bearerToken);
 }
 
-QCoro::Task<Category> CategoryRepository::create(QString bearerToken, QString name, std::optional<QString> parentId) const
+QCoro::Task<Category> CategoryRepository::create(QString bearerToken, QString name, std::optional<QString> parentId,
+                                                 QString idempotencyKey) const
 {
-    return postRecord<Category>(m_api, ApiPath{"categories"}, categoryBody(name, parentId), bearerToken);
+    return createRecord<Category>(m_api, ApiPath{"categories"}, categoryBody(name, parentId), bearerToken,
+                                  idempotencyKey);
 }
 
 QCoro::Task<Category> CategoryRepository::rename(QString bearerToken, QString categoryId, QString name) const
 {
-    return patchRecord<Category>(m_api, ApiPath{"categories", categoryId}, categoryBody(name, std::nullopt), bearerToken);
+    return patchRecord<Category>(m_api, ApiPath{"categories", categoryId}, categoryBody(name, std::nullopt), bearerToken,
+                                 std::nullopt);
 }
 
 QCoro::Task<> CategoryRepository::remove(QString bearerToken, QString categoryId) const

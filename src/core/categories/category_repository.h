@@ -15,7 +15,8 @@ public:
 
     // The top-level nodes with their children; an empty body counts as none.
     QCoro::Task<QList<Category>> getTree(QString bearerToken) const;
-    QCoro::Task<Category> create(QString bearerToken, QString name, std::optional<QString> parentId = std::nullopt) const;
+    QCoro::Task<Category> create(QString bearerToken, QString name, std::optional<QString> parentId,
+                                 QString idempotencyKey) const;
     QCoro::Task<Category> rename(QString bearerToken, QString categoryId, QString name) const;
     QCoro::Task<> remove(QString bearerToken, QString categoryId) const;
 

@@ -14,6 +14,7 @@ void ListLoaderBase::setError(const std::exception_ptr &failure, const QString &
 {
     m_error = failure ? std::optional<QString>(userErrorText(failure, otherwise)) : std::nullopt;
     m_refused = isRefusal(failure);
+    m_staleEditCurrent = currentRecordOfStaleEdit(failure);
 }
 
 void ListLoaderBase::delayLoads(Clock &clock, int delayMs)

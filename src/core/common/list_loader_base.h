@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/api/api_exception.h"
+#include "core/api/json.h"
 
 #include <QObject>
 #include <QString>
@@ -25,6 +26,9 @@ public:
     std::optional<QString> error() const { return m_error; }
     // The error is the back-end's refusal (isRefusal()): trying again as it stands cannot succeed.
     bool isRefused() const { return m_refused; }
+    // The latest change was an edit refused because its record changed since it was read: the
+    // record as it now stands (see currentRecordOfStaleEdit()).
+    const std::optional<Json> &staleEditCurrent() const { return m_staleEditCurrent; }
     // A next page is on its way.
     bool isLoadingMore() const { return m_loadingMore; }
     // Why the latest next page failed; the rows stay and loadMore() tries it again.
@@ -61,8 +65,8 @@ protected:
     // controller that searches so calls delayLoads() once, in its constructor.
     void delayLoads(Clock &clock, int delayMs);
     void scheduleLoad();
-    // The error becomes failure's text (the back-end's message, or otherwise) and whether it was
-    // a refusal; none clears both.
+    // The error becomes failure's text (the back-end's message, or otherwise), whether it was a
+    // refusal and what a stale edit's record now is; none clears them.
     void setError(const std::exception_ptr &failure, const QString &otherwise = ApiException::genericMessage());
 
     int m_replacements = 0;
@@ -70,6 +74,7 @@ protected:
     bool m_loadingMore = false;
     std::optional<QString> m_error;
     bool m_refused = false;
+    std::optional<Json> m_staleEditCurrent;
     std::optional<QString> m_loadMoreError;
 
 private:

@@ -1,6 +1,7 @@
 #include "core/common/user_error_text.h"
 
 #include "core/api/network_error.h"
+#include "core/api/stale_record_error.h"
 #include "core/api/unexpected_file_error.h"
 #include "core/common/log_redaction.h"
 #include "platform/logging/log_categories.h"
@@ -36,11 +37,26 @@ QString userErrorText(const std::exception_ptr &error, const QString &otherwise)
     return text;
 }
 
+std::optional<Json> currentRecordOfStaleEdit(const std::exception_ptr &error)
+{
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const StaleRecordError &e) {
+        return e.current();
+    } catch (...) {
+    }
+    return std::nullopt;
+}
+
 bool isRefusal(const std::exception_ptr &error)
 {
     try {
         if (error)
             std::rethrow_exception(error);
+    } catch (const StaleRecordError &) {
+        // Sent again, the edit would meet the same newer record.
+        return true;
     } catch (const ApiException &e) {
         return e.statusCode() == 422;
     } catch (...) {

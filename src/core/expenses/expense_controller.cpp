@@ -51,11 +51,12 @@ QCoro::Task<bool> ExpenseController::createExpense(ExpenseInput input, QString i
     });
 }
 
-QCoro::Task<bool> ExpenseController::updateExpense(QString expenseId, UpdateExpenseInput input)
+QCoro::Task<bool> ExpenseController::updateExpense(QString expenseId, UpdateExpenseInput input,
+                                                  std::optional<qint64> version)
 {
     const ExpenseRepository repository = m_repository;
-    return changeThenReload([repository, expenseId, input](QString token) {
-        return callIgnoringReply(repository, &ExpenseRepository::update, token, expenseId, input);
+    return changeThenReload([repository, expenseId, input, version](QString token) {
+        return callIgnoringReply(repository, &ExpenseRepository::update, token, expenseId, input, version);
     });
 }
 
@@ -67,11 +68,11 @@ QCoro::Task<bool> ExpenseController::deleteExpense(QString expenseId, QString re
     });
 }
 
-QCoro::Task<bool> ExpenseController::createCategory(QString name)
+QCoro::Task<bool> ExpenseController::createCategory(QString name, QString idempotencyKey)
 {
     const ExpenseRepository repository = m_repository;
-    return changeThenReload([repository, name](QString token) {
-        return callIgnoringReply(repository, &ExpenseRepository::createCategory, token, name);
+    return changeThenReload([repository, name, idempotencyKey](QString token) {
+        return callIgnoringReply(repository, &ExpenseRepository::createCategory, token, name, idempotencyKey);
     });
 }
 

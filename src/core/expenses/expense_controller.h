@@ -38,10 +38,11 @@ public:
     // True on success, after the reload (even a failed one, whose error then stands in error());
     // false with error() set. The replies are checked, not used. Never raise.
     // idempotencyKey: the key of the user's action, the same on every try of it.
+    // version: the one the expense was read at.
     QCoro::Task<bool> createExpense(ExpenseInput input, QString idempotencyKey);
-    QCoro::Task<bool> updateExpense(QString expenseId, UpdateExpenseInput input);
+    QCoro::Task<bool> updateExpense(QString expenseId, UpdateExpenseInput input, std::optional<qint64> version);
     QCoro::Task<bool> deleteExpense(QString expenseId, QString reason);
-    QCoro::Task<bool> createCategory(QString name);
+    QCoro::Task<bool> createCategory(QString name, QString idempotencyKey);
 
 private:
     Request request(std::optional<PageRequest> page) const override;

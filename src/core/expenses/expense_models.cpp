@@ -7,6 +7,7 @@ Expense Expense::fromJson(const Json &json)
 {
     Expense expense;
     expense.id = jsonString(json, "id");
+    expense.version = jsonOptionalInt(json, "version");
     expense.categoryId = jsonOptionalString(json, "categoryId");
     expense.accountId = jsonOptionalString(json, "accountId");
     expense.accountName = jsonOptionalString(json, "accountName");

@@ -19,6 +19,9 @@ struct Expense {
     double amount = 0;
     QDateTime expenseDate; // UTC; its IST day is the day of the expense
     std::optional<QString> note;
+    // The version the record was read at, sent back with an edit of it; none from a back-end
+    // that sends none.
+    std::optional<qint64> version = std::nullopt;
 
     // TypeError for a missing required member or a member of the wrong type, FormatError for a
     // date that is not an instant.

@@ -24,9 +24,10 @@ QCoro::Task<Expense> ExpenseRepository::create(QString bearerToken, ExpenseInput
     return createRecord<Expense>(m_api, ApiPath{"expenses"}, input.toJson(), bearerToken, idempotencyKey);
 }
 
-QCoro::Task<Expense> ExpenseRepository::update(QString bearerToken, QString expenseId, UpdateExpenseInput input) const
+QCoro::Task<Expense> ExpenseRepository::update(QString bearerToken, QString expenseId, UpdateExpenseInput input,
+                                               std::optional<qint64> version) const
 {
-    return patchRecord<Expense>(m_api, ApiPath{"expenses", expenseId}, input.toJson(), bearerToken);
+    return patchRecord<Expense>(m_api, ApiPath{"expenses", expenseId}, input.toJson(), bearerToken, version);
 }
 
 QCoro::Task<> ExpenseRepository::remove(QString bearerToken, QString expenseId, QString reason) const
@@ -40,9 +41,11 @@ QCoro::Task<QList<ExpenseCategory>> ExpenseRepository::listCategories(QString be
     return getRecords<ExpenseCategory>(m_api, ApiPath{"expense-categories"}, bearerToken);
 }
 
-QCoro::Task<ExpenseCategory> ExpenseRepository::createCategory(QString bearerToken, QString name) const
+QCoro::Task<ExpenseCategory> ExpenseRepository::createCategory(QString bearerToken, QString name,
+                                                              QString idempotencyKey) const
 {
     Json body = Json::object();
     body["name"] = toJson(name);
-    return postRecord<ExpenseCategory>(m_api, ApiPath{"expense-categories"}, std::move(body), bearerToken);
+    return createRecord<ExpenseCategory>(m_api, ApiPath{"expense-categories"}, std::move(body), bearerToken,
+                                         idempotencyKey);
 }

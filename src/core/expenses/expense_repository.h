@@ -20,12 +20,13 @@ public:
     QCoro::Task<ExpensePage> list(QString bearerToken, std::optional<QString> categoryId = std::nullopt,
                                    std::optional<PageRequest> page = std::nullopt) const;
     QCoro::Task<Expense> create(QString bearerToken, ExpenseInput input, QString idempotencyKey) const;
-    QCoro::Task<Expense> update(QString bearerToken, QString expenseId, UpdateExpenseInput input) const;
+    QCoro::Task<Expense> update(QString bearerToken, QString expenseId, UpdateExpenseInput input,
+                                std::optional<qint64> version) const;
     // Without a body; the reason travels in the query.
     QCoro::Task<> remove(QString bearerToken, QString expenseId, QString reason) const;
     // Every category, in the order received.
     QCoro::Task<QList<ExpenseCategory>> listCategories(QString bearerToken) const;
-    QCoro::Task<ExpenseCategory> createCategory(QString bearerToken, QString name) const;
+    QCoro::Task<ExpenseCategory> createCategory(QString bearerToken, QString name, QString idempotencyKey) const;
 
 private:
     ApiClient m_api;

@@ -108,6 +108,9 @@ QCoro::Task<> OrganizationController::activate(QString organizationId)
         Q_EMIT changed();
         co_return;
     }
+    // Versions are the store's own: those of the store before name nothing here.
+    if (!m_organization || m_organization->id != active->organization.id)
+        m_ownChanges.clear();
     m_organization = active->organization;
     m_permissions = active->permissions;
     m_status = OrganizationStatus::Ready;
@@ -184,7 +187,7 @@ QCoro::Task<> OrganizationController::selectOrganization(QString organizationId)
     Q_EMIT changed();
 }
 
-QCoro::Task<bool> OrganizationController::createShop(OrganizationInput input)
+QCoro::Task<bool> OrganizationController::createShop(OrganizationInput input, QString idempotencyKey)
 {
     if (m_running)
         co_return false;
@@ -199,7 +202,9 @@ QCoro::Task<bool> OrganizationController::createShop(OrganizationInput input)
     std::optional<Organization> created;
     std::exception_ptr error;
     try {
-        const auto create = [repository, input](QString token) { return repository.create(token, input); };
+        const auto create = [repository, input, idempotencyKey](QString token) {
+            return repository.create(token, input, idempotencyKey);
+        };
         created = co_await m_auth.authorizedRequest(create);
         if (!guard)
             co_return true;
@@ -234,20 +239,37 @@ QCoro::Task<bool> OrganizationController::createShop(OrganizationInput input)
     co_return created.has_value();
 }
 
-QCoro::Task<bool> OrganizationController::updateShop(OrganizationInput input)
+QCoro::Task<bool> OrganizationController::updateShop(OrganizationInput input, std::optional<qint64> readVersion)
 {
+    // Versions only grow: the chain of own changes ends.
+    std::optional<qint64> version = readVersion;
+    while (version && m_ownChanges.contains(*version))
+        version = m_ownChanges.value(*version);
     const OrganizationRepository repository = m_repository;
-    return replaceOrganization([repository, input](QString token) { return repository.update(token, input); });
+    return replaceOrganization(
+        [repository, input, version](QString token) { return repository.update(token, input, version); }, version);
 }
 
 QCoro::Task<bool> OrganizationController::uploadLogo(QByteArray bytes, QString fileName)
 {
     const OrganizationRepository repository = m_repository;
     return replaceOrganization(
-        [repository, bytes, fileName](QString token) { return repository.uploadLogo(token, bytes, fileName); });
+        [repository, bytes, fileName](QString token) { return repository.uploadLogo(token, bytes, fileName); },
+        m_organization ? m_organization->version : std::nullopt);
 }
 
-QCoro::Task<bool> OrganizationController::replaceOrganization(OrganizationRequest request)
+void OrganizationController::takeCurrentOrganization(Organization current)
+{
+    if (m_running || !m_organization || m_organization->id != current.id)
+        return;
+    m_organization = std::move(current);
+    m_staleEditCurrent.reset();
+    m_errorMessage.reset();
+    Q_EMIT changed();
+}
+
+QCoro::Task<bool> OrganizationController::replaceOrganization(OrganizationRequest request,
+                                                             std::optional<qint64> from)
 {
     if (m_running)
         co_return false;
@@ -255,6 +277,7 @@ QCoro::Task<bool> OrganizationController::replaceOrganization(OrganizationReques
     m_running = true;
     m_busy = true;
     m_errorMessage.reset();
+    m_staleEditCurrent.reset();
     Q_EMIT changed();
 
     std::optional<Organization> updated;
@@ -267,10 +290,14 @@ QCoro::Task<bool> OrganizationController::replaceOrganization(OrganizationReques
     if (!guard)
         co_return false;
     settle();
-    if (updated)
+    if (updated) {
+        if (from && updated->version)
+            m_ownChanges.insert(*from, *updated->version);
         m_organization = *updated;
-    else
+    } else {
         m_errorMessage = messageFor(error);
+        m_staleEditCurrent = currentRecordOfStaleEdit(error);
+    }
     Q_EMIT changed();
     co_return updated.has_value();
 }

@@ -6,6 +6,7 @@
 #include "core/organization/organization_repository.h"
 #include "core/permissions/permission_map.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 
@@ -40,6 +41,9 @@ public:
     const PermissionMap &permissions() const { return m_permissions; }
     const QList<OrganizationMembership> &memberships() const { return m_memberships; }
     const std::optional<QString> &errorMessage() const { return m_errorMessage; }
+    // The latest update was refused because the store's record changed since it was read: the
+    // record as it now stands.
+    const std::optional<Json> &staleEditCurrent() const { return m_staleEditCurrent; }
     // A store operation started from a view is running.
     bool isBusy() const { return m_busy; }
     // A switch away from the ready store is running.
@@ -57,10 +61,16 @@ public:
     // True when the store was created on the back-end, whether or not it could then be opened:
     // the caller must not offer to create it again. A created store whose opening fails stays
     // in memberships(), and without a ready store the status moves to NeedsSelection.
-    QCoro::Task<bool> createShop(OrganizationInput input);
-    // True on success (organization() then holds the back-end's reply).
-    QCoro::Task<bool> updateShop(OrganizationInput input);
+    // The key is the action's: the same on every try of one store.
+    QCoro::Task<bool> createShop(OrganizationInput input, QString idempotencyKey);
+    // True on success (organization() then holds the back-end's reply). readVersion: the version
+    // the store's record was read at where the change was typed; a change this controller made
+    // since then counts as read.
+    QCoro::Task<bool> updateShop(OrganizationInput input, std::optional<qint64> readVersion);
     QCoro::Task<bool> uploadLogo(QByteArray bytes, QString fileName);
+    // Takes the store's record as it now stands (staleEditCurrent()'s) in place of the one held,
+    // unless a store operation runs.
+    void takeCurrentOrganization(Organization current);
     // Reads the active store's record again (its invoice numbering moves with every bill). The
     // record held stays when the read fails, a store operation runs or the store changed
     // meanwhile. Never raises.
@@ -79,8 +89,8 @@ private:
     using OrganizationRequest = std::function<QCoro::Task<Organization>(QString token)>;
 
     // Runs a change of the active store's record as the one store operation, and takes the
-    // record the back-end answers with.
-    QCoro::Task<bool> replaceOrganization(OrganizationRequest request);
+    // record the back-end answers with; the change turned version from into the reply's.
+    QCoro::Task<bool> replaceOrganization(OrganizationRequest request, std::optional<qint64> from);
     // Exchanges the tokens for the store's and reads it. Raises on failure (after undoing a
     // switch's exchange when the read failed).
     QCoro::Task<> activate(QString organizationId);
@@ -100,6 +110,11 @@ private:
     PermissionMap m_permissions;
     QList<OrganizationMembership> m_memberships;
     std::optional<QString> m_errorMessage;
+    std::optional<Json> m_staleEditCurrent;
+    // The versions this controller's own changes moved the record from and to: a card that read
+    // the record before one of them sends the version the change left, so the store's other cards
+    // are not refused for what this app saved.
+    QHash<qint64, qint64> m_ownChanges;
     bool m_busy = false;
     bool m_switching = false;
     bool m_running = false;

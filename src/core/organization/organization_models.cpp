@@ -4,6 +4,7 @@ Organization Organization::fromJson(const Json &json)
 {
     Organization org;
     org.id = jsonString(json, "id");
+    org.version = jsonOptionalInt(json, "version");
     org.name = jsonString(json, "name");
     org.logoUrl = jsonOptionalString(json, "logoUrl");
     org.address = jsonOptionalString(json, "address");

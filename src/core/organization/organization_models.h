@@ -21,6 +21,9 @@ struct Organization {
     QString invoiceTheme = QStringLiteral("classic");
     QString invoicePrefix = QStringLiteral("INV-");
     qint64 nextInvoiceSequence = 1;
+    // The version the record was read at, sent back with an edit of it; none from a back-end
+    // that sends none.
+    std::optional<qint64> version = std::nullopt;
 
     static Organization fromJson(const Json &json);
     bool operator==(const Organization &) const = default;

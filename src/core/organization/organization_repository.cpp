@@ -29,20 +29,6 @@ QCoro::Task<std::optional<ActiveOrganization>> getActive(ApiClient api, QString 
     co_return ActiveOrganization::fromJson(reply);
 }
 
-QCoro::Task<Organization> postOrganization(ApiClient api, QString token, Json body)
-{
-    const QString path = QStringLiteral("/organizations");
-    const Json reply = co_await api.post(path, std::move(body), token);
-    co_return Organization::fromJson(reply);
-}
-
-QCoro::Task<Organization> patchOrganization(ApiClient api, QString token, Json body)
-{
-    const QString path = QStringLiteral("/organizations/me");
-    const Json reply = co_await api.patch(path, std::move(body), token);
-    co_return Organization::fromJson(reply);
-}
-
 } // namespace
 
 OrganizationRepository::OrganizationRepository(ApiClient api)
@@ -60,14 +46,17 @@ QCoro::Task<std::optional<ActiveOrganization>> OrganizationRepository::getCurren
     return getActive(m_api, bearerToken);
 }
 
-QCoro::Task<Organization> OrganizationRepository::create(QString bearerToken, OrganizationInput input) const
+QCoro::Task<Organization> OrganizationRepository::create(QString bearerToken, OrganizationInput input,
+                                                         QString idempotencyKey) const
 {
-    return postOrganization(m_api, bearerToken, input.toJson());
+    return createRecord<Organization>(m_api, QStringLiteral("/organizations"), input.toJson(), bearerToken,
+                                      idempotencyKey);
 }
 
-QCoro::Task<Organization> OrganizationRepository::update(QString bearerToken, OrganizationInput input) const
+QCoro::Task<Organization> OrganizationRepository::update(QString bearerToken, OrganizationInput input,
+                                                         std::optional<qint64> version) const
 {
-    return patchOrganization(m_api, bearerToken, input.toJson());
+    return patchRecord<Organization>(m_api, QStringLiteral("/organizations/me"), input.toJson(), bearerToken, version);
 }
 
 QCoro::Task<Organization> OrganizationRepository::uploadLogo(QString bearerToken, QByteArray bytes, QString fileName) const

@@ -21,19 +21,19 @@ QCoro::Task<> PartyController::search(QString text)
     return load();
 }
 
-QCoro::Task<bool> PartyController::createParty(PartyInput input)
+QCoro::Task<bool> PartyController::createParty(PartyInput input, QString idempotencyKey)
 {
     const PartyRepository repository = m_repository;
-    return changeThenReload([repository, input](QString token) {
-        return callIgnoringReply(repository, &PartyRepository::create, token, input);
+    return changeThenReload([repository, input, idempotencyKey](QString token) {
+        return callIgnoringReply(repository, &PartyRepository::create, token, input, idempotencyKey);
     });
 }
 
-QCoro::Task<bool> PartyController::updateParty(QString partyId, PartyInput input)
+QCoro::Task<bool> PartyController::updateParty(QString partyId, PartyInput input, std::optional<qint64> version)
 {
     const PartyRepository repository = m_repository;
-    return changeThenReload([repository, partyId, input](QString token) {
-        return callIgnoringReply(repository, &PartyRepository::update, token, partyId, input);
+    return changeThenReload([repository, partyId, input, version](QString token) {
+        return callIgnoringReply(repository, &PartyRepository::update, token, partyId, input, version);
     });
 }
 

@@ -19,9 +19,10 @@ public:
     // The text as given (the screen trims it); empty sends no search key.
     QCoro::Task<> search(QString text);
 
-    // True on success, after the reload; false with error() set. Never raise.
-    QCoro::Task<bool> createParty(PartyInput input);
-    QCoro::Task<bool> updateParty(QString partyId, PartyInput input);
+    // True on success, after the reload; false with error() set. Never raise. An edit goes with
+    // the version the party was read at.
+    QCoro::Task<bool> createParty(PartyInput input, QString idempotencyKey);
+    QCoro::Task<bool> updateParty(QString partyId, PartyInput input, std::optional<qint64> version);
     QCoro::Task<bool> deleteParty(QString partyId);
 
 private:

@@ -4,6 +4,7 @@ Party Party::fromJson(const Json &json)
 {
     Party party;
     party.id = jsonString(json, "id");
+    party.version = jsonOptionalInt(json, "version");
     party.name = jsonString(json, "name");
     party.phone = jsonOptionalString(json, "phone");
     party.email = jsonOptionalString(json, "email");

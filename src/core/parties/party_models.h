@@ -17,6 +17,9 @@ struct Party {
     std::optional<QString> email = std::nullopt;
     std::optional<QString> gstin = std::nullopt;
     std::optional<QString> address = std::nullopt;
+    // The version the record was read at, sent back with an edit of it; none from a back-end
+    // that sends none.
+    std::optional<qint64> version = std::nullopt;
 
     // TypeError for a missing id or name, or a member of the wrong type.
     static Party fromJson(const Json &json);

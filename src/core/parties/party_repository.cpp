@@ -20,14 +20,15 @@ QCoro::Task<PartyPage> PartyRepository::list(QString bearerToken, std::optional<
     return getRecord<PartyPage>(m_api, query.appendTo(ApiPath{m_collection}), bearerToken);
 }
 
-QCoro::Task<Party> PartyRepository::create(QString bearerToken, PartyInput input) const
+QCoro::Task<Party> PartyRepository::create(QString bearerToken, PartyInput input, QString idempotencyKey) const
 {
-    return postRecord<Party>(m_api, ApiPath{m_collection}, input.toJson(), bearerToken);
+    return createRecord<Party>(m_api, ApiPath{m_collection}, input.toJson(), bearerToken, idempotencyKey);
 }
 
-QCoro::Task<Party> PartyRepository::update(QString bearerToken, QString partyId, PartyInput input) const
+QCoro::Task<Party> PartyRepository::update(QString bearerToken, QString partyId, PartyInput input,
+                                           std::optional<qint64> version) const
 {
-    return patchRecord<Party>(m_api, ApiPath{m_collection, partyId}, input.toJson(), bearerToken);
+    return patchRecord<Party>(m_api, ApiPath{m_collection, partyId}, input.toJson(), bearerToken, version);
 }
 
 QCoro::Task<> PartyRepository::remove(QString bearerToken, QString partyId) const

@@ -17,8 +17,9 @@ public:
     // sends no query. No paging keys.
     QCoro::Task<PartyPage> list(QString bearerToken, std::optional<QString> search = std::nullopt,
                                  std::optional<PageRequest> page = std::nullopt) const;
-    QCoro::Task<Party> create(QString bearerToken, PartyInput input) const;
-    QCoro::Task<Party> update(QString bearerToken, QString partyId, PartyInput input) const;
+    QCoro::Task<Party> create(QString bearerToken, PartyInput input, QString idempotencyKey) const;
+    QCoro::Task<Party> update(QString bearerToken, QString partyId, PartyInput input,
+                              std::optional<qint64> version) const;
     QCoro::Task<> remove(QString bearerToken, QString partyId) const;
 
 protected:

@@ -80,19 +80,19 @@ QCoro::Task<> ProductController::filterByCategory(std::optional<QString> categor
     return load();
 }
 
-QCoro::Task<bool> ProductController::createProduct(ProductInput input)
+QCoro::Task<bool> ProductController::createProduct(ProductInput input, QString idempotencyKey)
 {
     const ProductRepository repository = m_productRepository;
-    return changeThenReload([repository, input](QString token) {
-        return callIgnoringReply(repository, &ProductRepository::create, token, input);
+    return changeThenReload([repository, input, idempotencyKey](QString token) {
+        return callIgnoringReply(repository, &ProductRepository::create, token, input, idempotencyKey);
     });
 }
 
-QCoro::Task<bool> ProductController::updateProduct(QString productId, ProductInput input)
+QCoro::Task<bool> ProductController::updateProduct(QString productId, ProductInput input, std::optional<qint64> version)
 {
     const ProductRepository repository = m_productRepository;
-    return changeThenReload([repository, productId, input](QString token) {
-        return callIgnoringReply(repository, &ProductRepository::update, token, productId, input);
+    return changeThenReload([repository, productId, input, version](QString token) {
+        return callIgnoringReply(repository, &ProductRepository::update, token, productId, input, version);
     });
 }
 
@@ -102,11 +102,11 @@ QCoro::Task<bool> ProductController::deleteProduct(QString productId)
     return changeThenReload([repository, productId](QString token) { return repository.remove(token, productId); });
 }
 
-QCoro::Task<bool> ProductController::createUnit(QString name)
+QCoro::Task<bool> ProductController::createUnit(QString name, QString idempotencyKey)
 {
     const ProductRepository repository = m_productRepository;
-    return changeThenReload([repository, name](QString token) {
-        return callIgnoringReply(repository, &ProductRepository::createUnit, token, name);
+    return changeThenReload([repository, name, idempotencyKey](QString token) {
+        return callIgnoringReply(repository, &ProductRepository::createUnit, token, name, idempotencyKey);
     });
 }
 

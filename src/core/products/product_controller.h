@@ -37,11 +37,12 @@ public:
     // None clears the filter.
     QCoro::Task<> filterByCategory(std::optional<QString> categoryId);
 
-    // True on success, after the reload; false with error() set. Never raise.
-    QCoro::Task<bool> createProduct(ProductInput input);
-    QCoro::Task<bool> updateProduct(QString productId, ProductInput input);
+    // True on success, after the reload; false with error() set. Never raise. A create goes with
+    // its action's key, an edit with the version the product was read at.
+    QCoro::Task<bool> createProduct(ProductInput input, QString idempotencyKey);
+    QCoro::Task<bool> updateProduct(QString productId, ProductInput input, std::optional<qint64> version);
     QCoro::Task<bool> deleteProduct(QString productId);
-    QCoro::Task<bool> createUnit(QString name);
+    QCoro::Task<bool> createUnit(QString name, QString idempotencyKey);
 
 private:
     // The first page reads products, units and the tree, one after the other; a next page reads

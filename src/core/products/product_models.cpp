@@ -17,6 +17,7 @@ Product Product::fromJson(const Json &json)
 {
     Product product;
     product.id = jsonString(json, "id");
+    product.version = jsonOptionalInt(json, "version");
     product.name = jsonString(json, "name");
     product.sku = jsonOptionalString(json, "sku");
     product.hsnSacCode = jsonOptionalString(json, "hsnSacCode");

@@ -45,6 +45,9 @@ struct Product {
     bool isActive = true;
     bool isLowStock = false;
     bool isNegativeStock = false;
+    // The version the record was read at, sent back with an edit of it; none from a back-end
+    // that sends none.
+    std::optional<qint64> version = std::nullopt;
 
     // TypeError for a missing required member or a member of the wrong type.
     static Product fromJson(const Json &json);

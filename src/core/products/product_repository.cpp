@@ -52,14 +52,15 @@ QCoro::Task<Product> ProductRepository::findByBarcode(QString bearerToken, QStri
     return getRecord<Product>(m_api, ApiPath{"products", "by-barcode", value}, bearerToken);
 }
 
-QCoro::Task<Product> ProductRepository::create(QString bearerToken, ProductInput input) const
+QCoro::Task<Product> ProductRepository::create(QString bearerToken, ProductInput input, QString idempotencyKey) const
 {
-    return postRecord<Product>(m_api, ApiPath{"products"}, input.toJson(), bearerToken);
+    return createRecord<Product>(m_api, ApiPath{"products"}, input.toJson(), bearerToken, idempotencyKey);
 }
 
-QCoro::Task<Product> ProductRepository::update(QString bearerToken, QString productId, ProductInput input) const
+QCoro::Task<Product> ProductRepository::update(QString bearerToken, QString productId, ProductInput input,
+                                               std::optional<qint64> version) const
 {
-    return patchRecord<Product>(m_api, ApiPath{"products", productId}, input.toJson(), bearerToken);
+    return patchRecord<Product>(m_api, ApiPath{"products", productId}, input.toJson(), bearerToken, version);
 }
 
 QCoro::Task<> ProductRepository::remove(QString bearerToken, QString productId) const
@@ -72,9 +73,9 @@ QCoro::Task<QList<ProductUnit>> ProductRepository::listUnits(QString bearerToken
     return getRecords<ProductUnit>(m_api, ApiPath{"units"}, bearerToken);
 }
 
-QCoro::Task<ProductUnit> ProductRepository::createUnit(QString bearerToken, QString name) const
+QCoro::Task<ProductUnit> ProductRepository::createUnit(QString bearerToken, QString name, QString idempotencyKey) const
 {
-    return postRecord<ProductUnit>(m_api, ApiPath{"units"}, nameBody(name), bearerToken);
+    return createRecord<ProductUnit>(m_api, ApiPath{"units"}, nameBody(name), bearerToken, idempotencyKey);
 }
 
 QCoro::Task<> ProductRepository::deleteUnit(QString bearerToken, QString unitId) const
@@ -88,8 +89,8 @@ QCoro::Task<QList<StockLedgerEntry>> ProductRepository::listStockLedger(QString 
 }
 
 QCoro::Task<StockLedgerEntry> ProductRepository::adjustStock(QString bearerToken, QString productId, double change,
-                                                             QString note) const
+                                                             QString note, QString idempotencyKey) const
 {
-    return postRecord<StockLedgerEntry>(m_api, ApiPath{"products", productId, "stock", "adjustments"},
-                          adjustmentBody(change, note), bearerToken);
+    return createRecord<StockLedgerEntry>(m_api, ApiPath{"products", productId, "stock", "adjustments"},
+                                          adjustmentBody(change, note), bearerToken, idempotencyKey);
 }

@@ -31,17 +31,19 @@ public:
                                   std::optional<PageRequest> page = std::nullopt) const;
     // ApiException 404 when no product carries the value.
     QCoro::Task<Product> findByBarcode(QString bearerToken, QString value) const;
-    QCoro::Task<Product> create(QString bearerToken, ProductInput input) const;
-    QCoro::Task<Product> update(QString bearerToken, QString productId, ProductInput input) const;
+    QCoro::Task<Product> create(QString bearerToken, ProductInput input, QString idempotencyKey) const;
+    QCoro::Task<Product> update(QString bearerToken, QString productId, ProductInput input,
+                                std::optional<qint64> version) const;
     QCoro::Task<> remove(QString bearerToken, QString productId) const;
 
     QCoro::Task<QList<ProductUnit>> listUnits(QString bearerToken) const;
-    QCoro::Task<ProductUnit> createUnit(QString bearerToken, QString name) const;
+    QCoro::Task<ProductUnit> createUnit(QString bearerToken, QString name, QString idempotencyKey) const;
     QCoro::Task<> deleteUnit(QString bearerToken, QString unitId) const;
 
     QCoro::Task<QList<StockLedgerEntry>> listStockLedger(QString bearerToken, QString productId) const;
     // The new movement.
-    QCoro::Task<StockLedgerEntry> adjustStock(QString bearerToken, QString productId, double change, QString note) const;
+    QCoro::Task<StockLedgerEntry> adjustStock(QString bearerToken, QString productId, double change, QString note,
+                                              QString idempotencyKey) const;
 
 private:
     ApiClient m_api;

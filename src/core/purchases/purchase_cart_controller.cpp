@@ -140,7 +140,8 @@ void PurchaseCartController::addToCart(const Product &product)
     schedulePreview();
 }
 
-QCoro::Task<bool> PurchaseCartController::createProduct(QString name, double purchasePrice, double sellingPrice)
+QCoro::Task<bool> PurchaseCartController::createProduct(QString name, double purchasePrice, double sellingPrice,
+                                                        QString idempotencyKey)
 {
     QPointer<PurchaseCartController> guard(this);
     m_error.reset();
@@ -148,7 +149,9 @@ QCoro::Task<bool> PurchaseCartController::createProduct(QString name, double pur
     try {
         const ProductRepository products = m_products;
         const ProductInput input = ProductInput::quick(name, purchasePrice, sellingPrice);
-        const auto create = [products, input](QString token) { return products.create(token, input); };
+        const auto create = [products, input, idempotencyKey](QString token) {
+            return products.create(token, input, idempotencyKey);
+        };
         const Product product = co_await m_auth.authorizedRequest(create);
         if (!guard)
             co_return false;
@@ -399,18 +402,20 @@ QCoro::Task<std::optional<Purchase>> PurchaseCartController::sendSave(
 {
     QPointer<PurchaseCartController> guard(this);
     m_error.reset();
+    m_staleEditCurrent.reset();
     m_saving = true;
     Q_EMIT changed();
     std::optional<Purchase> saved;
-    std::optional<QString> failure;
+    std::exception_ptr failure;
     try {
         saved = co_await m_auth.authorizedRequest(request);
     } catch (...) {
-        failure = userErrorText(std::current_exception());
+        failure = std::current_exception();
     }
     if (!guard)
         co_return std::nullopt;
-    m_error = failure;
+    m_error = failure ? std::optional<QString>(userErrorText(failure)) : std::nullopt;
+    m_staleEditCurrent = currentRecordOfStaleEdit(failure);
     m_saving = false;
     Q_EMIT changed();
     co_return saved;

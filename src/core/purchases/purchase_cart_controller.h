@@ -52,6 +52,9 @@ public:
     std::optional<QString> supplierGstin() const { return m_supplierGstin; }
     std::optional<QString> notes() const { return m_notes; }
     std::optional<QString> errorMessage() const { return m_error; }
+    // The save was an edit refused because the record changed since it was read: the record as it
+    // now stands.
+    const std::optional<Json> &staleEditCurrent() const { return m_staleEditCurrent; }
     bool isSaving() const { return m_saving; }
     // What is entered differs from what the form started with (nothing, or the edited record as
     // read): leaving would throw it away.
@@ -61,8 +64,8 @@ public:
     QCoro::Task<> searchProducts(QString query);
     // A product beyond the last line a document may have is refused in errorMessage().
     void addToCart(const Product &product);
-    // Never raises: reports false with the error kept.
-    QCoro::Task<bool> createProduct(QString name, double purchasePrice, double sellingPrice);
+    // Never raises: reports false with the error kept. The key is the action's that asked for it.
+    QCoro::Task<bool> createProduct(QString name, double purchasePrice, double sellingPrice, QString idempotencyKey);
 
     // Below 0 stores 0.
     void updateQuantity(int index, double value);
@@ -95,7 +98,12 @@ protected:
     // The first check of saving that fails, in order: supplier, empty cart, quantities, fields
     // that are not numbers, the limits of what may be sent; none when all pass.
     std::optional<QString> cartProblem() const;
-    void setError(std::optional<QString> message) { m_error = std::move(message); }
+    // A new error (or none) withdraws a stale edit's record.
+    void setError(std::optional<QString> message)
+    {
+        m_error = std::move(message);
+        m_staleEditCurrent.reset();
+    }
     void setSaving(bool saving) { m_saving = saving; }
     // Clears the error and sends while saving; the saved record, or none with the failure's text
     // kept. Never raises.
@@ -140,6 +148,7 @@ private:
     std::optional<QString> m_supplierGstin;
     std::optional<QString> m_notes;
     std::optional<QString> m_error;
+    std::optional<Json> m_staleEditCurrent;
     bool m_saving = false;
     std::optional<Json> m_readDraft;
 };

@@ -74,6 +74,23 @@ void PurchaseEntryController::copyPurchase(const Purchase &purchase)
         m_paymentAmountAuto = false;
 }
 
+void PurchaseEntryController::loadCurrentPurchase(Purchase current)
+{
+    if (!m_purchase || isSaving())
+        return;
+    m_purchase = std::move(current);
+    m_paymentAccountId.reset();
+    m_paymentAmount.reset();
+    m_paymentAmountAuto = true;
+    m_paymentAmountUnreadable = false;
+    m_editReason.clear();
+    copyPurchase(*m_purchase);
+    takeDraftAsRead();
+    setError(std::nullopt);
+    (void)requestPreview();
+    Q_EMIT changed();
+}
+
 void PurchaseEntryController::setPaymentAccount(std::optional<QString> accountId)
 {
     m_paymentAccountId = std::move(accountId);
@@ -184,7 +201,8 @@ QCoro::Task<std::optional<Purchase>> PurchaseEntryController::submit()
         update.input.payments = paymentsOfEdit(m_purchase->payments, typed);
         update.removesPayments = !m_purchase->payments.isEmpty() && update.input.payments.isEmpty();
         const QString id = m_purchase->id;
-        send = [purchases, id, update](QString token) { return purchases.update(token, id, update); };
+        const std::optional<qint64> version = m_purchase->version;
+        send = [purchases, id, update, version](QString token) { return purchases.update(token, id, update, version); };
     } else {
         const QString key = m_createKey.forAttempt();
         send = [purchases, input, key](QString token) { return purchases.create(token, input, key); };

@@ -52,6 +52,9 @@ public:
 
     // Never raises: the saved purchase, or none with the error kept.
     QCoro::Task<std::optional<Purchase>> submit();
+    // Puts the purchase as it now stands (staleEditCurrent()'s) in place of the one being edited,
+    // and of everything typed into its edit.
+    void loadCurrentPurchase(Purchase current);
 
 protected:
     void previewArrived(const PurchasePreview &preview) override;

@@ -67,6 +67,7 @@ Purchase Purchase::fromJson(const Json &json)
 {
     Purchase purchase;
     purchase.id = jsonString(json, "id");
+    purchase.version = jsonOptionalInt(json, "version");
     purchase.type = jsonOptionalString(json, "type");
     purchase.supplierId = jsonOptionalString(json, "supplierId");
     purchase.supplierName = jsonString(json, "supplierName");

@@ -56,6 +56,9 @@ struct Purchase : GstFigures {
     // The debit notes that came off its due ("debitNotes", each with its "debitNoteNumber"),
     // oldest first; none when the reply has none.
     QList<DueNote> debitNotes;
+    // The version the record was read at, sent back with an edit of it; none from a back-end
+    // that sends none.
+    std::optional<qint64> version = std::nullopt;
 
     static Purchase fromJson(const Json &json);
 };

@@ -45,9 +45,9 @@ QCoro::Task<Purchase> PurchaseRepository::create(QString bearerToken, PurchaseIn
 }
 
 QCoro::Task<Purchase> PurchaseRepository::update(QString bearerToken, QString purchaseId,
-                                                 UpdatePurchaseInput input) const
+                                                 UpdatePurchaseInput input, std::optional<qint64> version) const
 {
-    return patchRecord<Purchase>(m_api, ApiPath{"purchases", purchaseId}, input.toJson(), bearerToken);
+    return patchRecord<Purchase>(m_api, ApiPath{"purchases", purchaseId}, input.toJson(), bearerToken, version);
 }
 
 QCoro::Task<> PurchaseRepository::remove(QString bearerToken, QString purchaseId, QString reason) const

@@ -19,7 +19,7 @@ public:
     QCoro::Task<Purchase> getOne(QString bearerToken, QString purchaseId) const;
     QCoro::Task<PurchasePreview> preview(QString bearerToken, QList<PurchaseCartLine> lines) const;
     QCoro::Task<Purchase> create(QString bearerToken, PurchaseInput input, QString idempotencyKey) const;
-    QCoro::Task<Purchase> update(QString bearerToken, QString purchaseId, UpdatePurchaseInput input) const;
+    QCoro::Task<Purchase> update(QString bearerToken, QString purchaseId, UpdatePurchaseInput input, std::optional<qint64> version) const;
     QCoro::Task<> remove(QString bearerToken, QString purchaseId, QString reason) const;
 
     static QString listPath(const std::optional<QString> &search, const std::optional<PageRequest> &page = std::nullopt);

@@ -61,11 +61,11 @@ QCoro::Task<> TaxController::load()
     Q_EMIT changed();
 }
 
-QCoro::Task<bool> TaxController::createRule(CreateTaxRuleInput input)
+QCoro::Task<bool> TaxController::createRule(CreateTaxRuleInput input, QString idempotencyKey)
 {
     const TaxRepository taxes = m_taxes;
-    return mutate([taxes, input](QString token) {
-        return callIgnoringReply(taxes, &TaxRepository::createRule, token, input);
+    return mutate([taxes, input, idempotencyKey](QString token) {
+        return callIgnoringReply(taxes, &TaxRepository::createRule, token, input, idempotencyKey);
     });
 }
 
@@ -75,11 +75,11 @@ QCoro::Task<bool> TaxController::deleteRule(QString ruleId)
     return mutate([taxes, ruleId](QString token) { return taxes.deleteRule(token, ruleId); });
 }
 
-QCoro::Task<bool> TaxController::createGroup(QString name)
+QCoro::Task<bool> TaxController::createGroup(QString name, QString idempotencyKey)
 {
     const TaxRepository taxes = m_taxes;
-    return mutate([taxes, name](QString token) {
-        return callIgnoringReply(taxes, &TaxRepository::createGroup, token, name);
+    return mutate([taxes, name, idempotencyKey](QString token) {
+        return callIgnoringReply(taxes, &TaxRepository::createGroup, token, name, idempotencyKey);
     });
 }
 

@@ -44,9 +44,10 @@ public:
 
     // True once the change is made, also when the reload after it fails (its text then stands in
     // errorMessage()); false with errorMessage() set. Never raise.
-    QCoro::Task<bool> createRule(CreateTaxRuleInput input);
+    // A create goes with its action's idempotency key.
+    QCoro::Task<bool> createRule(CreateTaxRuleInput input, QString idempotencyKey);
     QCoro::Task<bool> deleteRule(QString ruleId);
-    QCoro::Task<bool> createGroup(QString name);
+    QCoro::Task<bool> createGroup(QString name, QString idempotencyKey);
     QCoro::Task<bool> deleteGroup(QString groupId);
 
     // The first page of products matching the trimmed text; a blank text clears the results

@@ -13,9 +13,10 @@ QCoro::Task<QList<TaxRule>> TaxRepository::listRules(QString bearerToken) const
     return getRecords<TaxRule>(m_api, ApiPath{"tax-rules"}, bearerToken);
 }
 
-QCoro::Task<TaxRule> TaxRepository::createRule(QString bearerToken, CreateTaxRuleInput input) const
+QCoro::Task<TaxRule> TaxRepository::createRule(QString bearerToken, CreateTaxRuleInput input,
+                                               QString idempotencyKey) const
 {
-    return postRecord<TaxRule>(m_api, ApiPath{"tax-rules"}, input.toJson(), bearerToken);
+    return createRecord<TaxRule>(m_api, ApiPath{"tax-rules"}, input.toJson(), bearerToken, idempotencyKey);
 }
 
 QCoro::Task<> TaxRepository::deleteRule(QString bearerToken, QString ruleId) const
@@ -28,9 +29,10 @@ QCoro::Task<QList<TaxGroup>> TaxRepository::listGroups(QString bearerToken) cons
     return getRecords<TaxGroup>(m_api, ApiPath{"tax-groups"}, bearerToken);
 }
 
-QCoro::Task<TaxGroup> TaxRepository::createGroup(QString bearerToken, QString name) const
+QCoro::Task<TaxGroup> TaxRepository::createGroup(QString bearerToken, QString name, QString idempotencyKey) const
 {
-    return postRecord<TaxGroup>(m_api, ApiPath{"tax-groups"}, Json{{"name", toJson(name)}}, bearerToken);
+    return createRecord<TaxGroup>(m_api, ApiPath{"tax-groups"}, Json{{"name", toJson(name)}}, bearerToken,
+                                  idempotencyKey);
 }
 
 QCoro::Task<> TaxRepository::deleteGroup(QString bearerToken, QString groupId) const

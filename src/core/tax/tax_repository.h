@@ -13,12 +13,12 @@ public:
 
     // An empty body counts as no rules.
     QCoro::Task<QList<TaxRule>> listRules(QString bearerToken) const;
-    QCoro::Task<TaxRule> createRule(QString bearerToken, CreateTaxRuleInput input) const;
+    QCoro::Task<TaxRule> createRule(QString bearerToken, CreateTaxRuleInput input, QString idempotencyKey) const;
     QCoro::Task<> deleteRule(QString bearerToken, QString ruleId) const;
 
     // An empty body counts as no groups.
     QCoro::Task<QList<TaxGroup>> listGroups(QString bearerToken) const;
-    QCoro::Task<TaxGroup> createGroup(QString bearerToken, QString name) const;
+    QCoro::Task<TaxGroup> createGroup(QString bearerToken, QString name, QString idempotencyKey) const;
     QCoro::Task<> deleteGroup(QString bearerToken, QString groupId) const;
 
 private:

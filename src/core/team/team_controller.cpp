@@ -129,11 +129,14 @@ void TeamController::replaceOrAppend(TeamMember member)
     m_members.append(std::move(member));
 }
 
-QCoro::Task<bool> TeamController::invite(QString email, std::optional<QString> name, TeamAccessInput access)
+QCoro::Task<bool> TeamController::invite(QString email, std::optional<QString> name, TeamAccessInput access,
+                                         QString idempotencyKey)
 {
     const TeamRepository repository = m_repository;
     return mutate<TeamMember>(
-        [repository, email, name, access](QString token) { return repository.invite(token, email, name, access); },
+        [repository, email, name, access, idempotencyKey](QString token) {
+            return repository.invite(token, email, name, access, idempotencyKey);
+        },
         [](TeamController &controller, TeamMember member) { controller.replaceOrAppend(std::move(member)); });
 }
 
@@ -160,11 +163,13 @@ QCoro::Task<bool> TeamController::removeMember(QString memberId)
         });
 }
 
-QCoro::Task<bool> TeamController::saveRolePreset(QString name, PermissionMap permissions)
+QCoro::Task<bool> TeamController::saveRolePreset(QString name, PermissionMap permissions, QString idempotencyKey)
 {
     const TeamRepository repository = m_repository;
     return mutate<CustomRolePreset>(
-        [repository, name, permissions](QString token) { return repository.saveRolePreset(token, name, permissions); },
+        [repository, name, permissions, idempotencyKey](QString token) {
+            return repository.saveRolePreset(token, name, permissions, idempotencyKey);
+        },
         [](TeamController &controller, CustomRolePreset preset) {
             if (!controller.m_presets)
                 return;

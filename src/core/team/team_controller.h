@@ -37,11 +37,13 @@ public:
     // True on success; false with errorMessage() set and the lists unchanged. Never raise.
     // The new member goes to the end; a renewed invitation (an id already listed) takes its
     // row's place.
-    QCoro::Task<bool> invite(QString email, std::optional<QString> name, TeamAccessInput access);
+    // An invite and a preset go with their action's idempotency key.
+    QCoro::Task<bool> invite(QString email, std::optional<QString> name, TeamAccessInput access,
+                             QString idempotencyKey);
     QCoro::Task<bool> updateMember(QString memberId, TeamAccessInput access);
     QCoro::Task<bool> removeMember(QString memberId);
     // A preset of a name already saved replaces it, at the end of the custom list.
-    QCoro::Task<bool> saveRolePreset(QString name, PermissionMap permissions);
+    QCoro::Task<bool> saveRolePreset(QString name, PermissionMap permissions, QString idempotencyKey);
 
 Q_SIGNALS:
     void changed();

@@ -19,21 +19,22 @@ QCoro::Task<RolePresetsBundle> TeamRepository::listRolePresets(QString bearerTok
 }
 
 QCoro::Task<TeamMember> TeamRepository::invite(QString bearerToken, QString email, std::optional<QString> name,
-                                               TeamAccessInput access) const
+                                               TeamAccessInput access, QString idempotencyKey) const
 {
     Json body = Json::object();
     body["email"] = toJson(email);
     if (name)
         body["name"] = toJson(*name);
     access.writeTo(body);
-    return postRecord<TeamMember>(m_api, ApiPath{"team", "invite"}, std::move(body), bearerToken);
+    return createRecord<TeamMember>(m_api, ApiPath{"team", "invite"}, std::move(body), bearerToken, idempotencyKey);
 }
 
 QCoro::Task<TeamMember> TeamRepository::updateMember(QString bearerToken, QString memberId, TeamAccessInput access) const
 {
     Json body = Json::object();
     access.writeTo(body);
-    return patchRecord<TeamMember>(m_api, ApiPath{"team", "members", memberId}, std::move(body), bearerToken);
+    return patchRecord<TeamMember>(m_api, ApiPath{"team", "members", memberId}, std::move(body), bearerToken,
+                                   std::nullopt);
 }
 
 QCoro::Task<> TeamRepository::removeMember(QString bearerToken, QString memberId) const
@@ -42,10 +43,11 @@ QCoro::Task<> TeamRepository::removeMember(QString bearerToken, QString memberId
 }
 
 QCoro::Task<CustomRolePreset> TeamRepository::saveRolePreset(QString bearerToken, QString name,
-                                                             PermissionMap permissions) const
+                                                             PermissionMap permissions, QString idempotencyKey) const
 {
     Json body = Json::object();
     body["name"] = toJson(name);
     body["permissions"] = permissions.toJson();
-    return postRecord<CustomRolePreset>(m_api, ApiPath{"team", "role-presets"}, std::move(body), bearerToken);
+    return createRecord<CustomRolePreset>(m_api, ApiPath{"team", "role-presets"}, std::move(body), bearerToken,
+                                          idempotencyKey);
 }

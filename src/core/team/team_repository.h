@@ -18,10 +18,11 @@ public:
     QCoro::Task<RolePresetsBundle> listRolePresets(QString bearerToken) const;
     // Body: "email", "name" when given, then the access.
     QCoro::Task<TeamMember> invite(QString bearerToken, QString email, std::optional<QString> name,
-                                   TeamAccessInput access) const;
+                                   TeamAccessInput access, QString idempotencyKey) const;
     QCoro::Task<TeamMember> updateMember(QString bearerToken, QString memberId, TeamAccessInput access) const;
     QCoro::Task<> removeMember(QString bearerToken, QString memberId) const;
-    QCoro::Task<CustomRolePreset> saveRolePreset(QString bearerToken, QString name, PermissionMap permissions) const;
+    QCoro::Task<CustomRolePreset> saveRolePreset(QString bearerToken, QString name, PermissionMap permissions,
+                                                 QString idempotencyKey) const;
 
 private:
     ApiClient m_api;

@@ -24,13 +24,11 @@ QString typeNoun(const QString &accountType)
     return QStringLiteral("cash account");
 }
 
-AppTextField *field(const AppTheme &theme, const QString &label, const QString &name, const QString &text,
-                    QWidget *parent)
+AppTextField *field(const AppTheme &theme, const QString &label, const QString &name, QWidget *parent)
 {
     auto *f = new AppTextField(theme, label, parent);
     f->setObjectName(name);
     f->lineEdit()->setObjectName(name);
-    f->setText(text);
     return f;
 }
 
@@ -52,30 +50,37 @@ AccountFormDialog::AccountFormDialog(const AppTheme &theme, AccountController *c
     QWidget *form = fieldArea();
     QVBoxLayout *layout = fields();
     layout->setSpacing(4);
-    const auto text = [this](const std::optional<QString> Account::*member) {
-        return m_editing ? ((*m_editing).*member).value_or(QString()) : QString();
-    };
-    m_name = field(theme, QStringLiteral("Account name"), QStringLiteral("accountNameField"),
-                   m_editing ? m_editing->name : QString(), form);
+    m_name = field(theme, QStringLiteral("Account name"), QStringLiteral("accountNameField"), form);
     layout->addWidget(m_name);
     if (m_accountType == QLatin1String("BANK")) {
-        m_bankName = field(theme, QStringLiteral("Bank name"), QStringLiteral("bankNameField"), text(&Account::bankName),
-                           form);
-        m_holder = field(theme, QStringLiteral("Account holder name (optional)"), QStringLiteral("holderField"),
-                         text(&Account::accountHolderName), form);
-        m_ifsc = field(theme, QStringLiteral("IFSC (optional)"), QStringLiteral("ifscField"), text(&Account::ifsc), form);
+        m_bankName = field(theme, QStringLiteral("Bank name"), QStringLiteral("bankNameField"), form);
+        m_holder = field(theme, QStringLiteral("Account holder name (optional)"), QStringLiteral("holderField"), form);
+        m_ifsc = field(theme, QStringLiteral("IFSC (optional)"), QStringLiteral("ifscField"), form);
         m_ifsc->lineEdit()->setInputMethodHints(Qt::ImhPreferUppercase);
-        m_branch = field(theme, QStringLiteral("Branch (optional)"), QStringLiteral("branchField"),
-                         text(&Account::branch), form);
+        m_branch = field(theme, QStringLiteral("Branch (optional)"), QStringLiteral("branchField"), form);
         for (AppTextField *f : {m_bankName, m_holder, m_ifsc, m_branch})
             layout->addWidget(f);
     }
-    if (!m_editing) {
+    if (m_editing) {
+        fillFromEditing();
+    } else {
         m_openingBalance = field(theme, QStringLiteral("Opening balance (optional)"),
-                                 QStringLiteral("openingBalanceField"), QString(), form);
+                                 QStringLiteral("openingBalanceField"), form);
         m_openingBalance->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
         layout->addWidget(m_openingBalance);
     }
+}
+
+void AccountFormDialog::fillFromEditing()
+{
+    const Account &account = *m_editing;
+    m_name->setText(account.name);
+    if (!m_bankName)
+        return;
+    m_bankName->setText(account.bankName.value_or(QString()));
+    m_holder->setText(account.accountHolderName.value_or(QString()));
+    m_ifsc->setText(account.ifsc.value_or(QString()));
+    m_branch->setText(account.branch.value_or(QString()));
 }
 
 bool AccountFormDialog::validate()
@@ -142,10 +147,15 @@ QCoro::Task<bool> AccountFormDialog::save()
     noun[0] = noun[0].toUpper();
     setSavedMessage(noun + (m_editing ? QStringLiteral(" saved: ") : QStringLiteral(" added: ")) + body.name
                     + QLatin1Char('.'));
-    const bool saved = m_editing ? co_await controller->updateAccount(m_editing->id, body)
-                                 : co_await controller->createAccount(body);
+    const bool saved = m_editing ? co_await controller->updateAccount(m_editing->id, body, m_editing->version)
+                                 : co_await controller->createAccount(body, m_createKey.forAttempt());
     if (guard && !saved)
-        showError(controller ? controller->error().value_or(ApiException::genericMessage()) : ApiException::genericMessage());
+        showSaveFailure(controller ? controller->error().value_or(ApiException::genericMessage())
+                                   : ApiException::genericMessage(),
+                        controller ? controller->staleEditCurrent() : std::nullopt, [this](const Json &current) {
+                            m_editing = Account::fromJson(current);
+                            fillFromEditing();
+                        });
     co_return saved;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/accounts/account_controller.h"
 #include "core/accounts/account_models.h"
+#include "core/api/idempotency_key.h"
 
 #include "ui/widgets/form_dialog.h"
 
@@ -29,10 +30,13 @@ protected:
 private:
     bool validate();
     AccountInput input() const;
+    // The fields as the account edited holds it.
+    void fillFromEditing();
 
     QPointer<AccountController> m_controller;
     QString m_accountType;
     std::optional<Account> m_editing;
+    IdempotencyKey m_createKey; // every try of this dialog is one account
     AppTextField *m_name;
     AppTextField *m_bankName = nullptr;
     AppTextField *m_holder = nullptr;

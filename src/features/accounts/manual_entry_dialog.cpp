@@ -84,7 +84,8 @@ QCoro::Task<bool> ManualEntryDialog::save()
     const QString note = m_note->text().trimmed();
     setSavedMessage(m_type->currentText() + QStringLiteral(" of ") + formatMoney(amount) + QStringLiteral(" recorded in ")
                     + m_account.name + QLatin1Char('.'));
-    const bool saved = co_await controller->createManualTransaction(m_account.id, type, amount, note);
+    const bool saved =
+        co_await controller->createManualTransaction(m_account.id, type, amount, note, m_entryKey.forAttempt());
     if (guard && !saved)
         showError(controller ? controller->error().value_or(QString()) : QString());
     co_return saved;

@@ -2,6 +2,7 @@
 
 #include "core/accounts/account_controller.h"
 #include "core/accounts/account_models.h"
+#include "core/api/idempotency_key.h"
 
 #include "ui/widgets/form_dialog.h"
 
@@ -30,6 +31,7 @@ protected:
 private:
     Account m_account;
     QPointer<AccountController> m_controller;
+    IdempotencyKey m_entryKey; // every try of this dialog is one entry
     QComboBox *m_type;
     AppTextField *m_amount;
     AppTextField *m_note;

@@ -271,10 +271,11 @@ QCoro::Task<> TransferFundScreen::send()
     const QString to = *m_toAccountId;
     const double amount = *parseDecimal(m_amount->text().trimmed());
     const QString note = m_note->text().trimmed();
-    const bool sent = co_await m_controller->transfer(from, to, amount, note);
+    const bool sent = co_await m_controller->transfer(from, to, amount, note, m_transferKey.forAttempt());
     if (!guard || !m_controller)
         co_return;
     if (sent) {
+        m_transferKey.settle();
         m_successText = QStringLiteral("Transferred successfully.");
         m_amount->setText(QString());
         m_note->setText(QString());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/accounts/account_controller.h"
+#include "core/api/idempotency_key.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -51,6 +52,7 @@ private:
     std::optional<QString> m_fromAccountId;
     std::optional<QString> m_toAccountId;
     std::optional<QString> m_successText;
+    IdempotencyKey m_transferKey; // every try of one transfer, until it is made
     // The refusal of the last transfer, kept through the reload that follows it.
     std::optional<QString> m_refusal;
 

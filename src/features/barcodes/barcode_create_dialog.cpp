@@ -41,7 +41,7 @@ QCoro::Task<bool> BarcodeCreateDialog::save()
     const QString value = m_value->text().trimmed();
     m_value->setErrorText(QString());
     const std::optional<QString> given = value.isEmpty() ? std::nullopt : std::optional<QString>(value);
-    const bool created = co_await m_controller.createBarcode(given);
+    const bool created = co_await m_controller.createBarcode(given, m_createKey.forAttempt());
     if (guard && created)
         setSavedMessage(given ? QStringLiteral("Barcode %1 created.").arg(*given) : QStringLiteral("Barcode created."));
     if (guard && !created)

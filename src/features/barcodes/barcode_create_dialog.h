@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/idempotency_key.h"
 #include "ui/widgets/form_dialog.h"
 
 #include <QCoro/QCoroTask>
@@ -23,5 +24,6 @@ protected:
 
 private:
     BarcodeController &m_controller;
+    IdempotencyKey m_createKey; // every try of this dialog is one barcode
     AppTextField *m_value;
 };

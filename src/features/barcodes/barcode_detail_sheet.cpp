@@ -1,5 +1,6 @@
 #include "features/barcodes/barcode_detail_sheet.h"
 
+#include "core/api/idempotency_key.h"
 #include "core/barcodes/barcode_controller.h"
 #include "ui/widgets/label_factory.h"
 #include "core/permissions/permission_map.h"
@@ -173,7 +174,10 @@ QCoro::Task<> BarcodeDetailSheet::connectToProduct()
     QPointer<BarcodeController> controller = m_controller;
     const QString id = entry().id;
     const QString product = *productId;
-    const Change change = [controller, id, product] { return controller->connectBarcode(id, product); };
+    // Each product picked is one connection.
+    const Change change = [controller, id, product, key = IdempotencyKey().forAttempt()] {
+        return controller->connectBarcode(id, product, key);
+    };
     co_await runChange(change);
 }
 
@@ -183,7 +187,9 @@ QCoro::Task<> BarcodeDetailSheet::disconnectFromProduct()
         co_return;
     QPointer<BarcodeController> controller = m_controller;
     const QString id = entry().id;
-    const Change change = [controller, id] { return controller->disconnectBarcode(id); };
+    const Change change = [controller, id, key = IdempotencyKey().forAttempt()] {
+        return controller->disconnectBarcode(id, key);
+    };
     co_await runChange(change);
 }
 

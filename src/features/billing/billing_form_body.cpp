@@ -24,6 +24,7 @@
 #include "ui/widgets/search_field.h"
 #include "ui/widgets/segmented_button.h"
 #include "ui/widgets/spoken_status.h"
+#include "ui/widgets/stale_edit_offer.h"
 #include "ui/widgets/unsaved_input_guard.h"
 #include "features/billing/bill_completed_dialog.h"
 #include "features/billing/bill_totals_panel.h"
@@ -505,6 +506,8 @@ QWidget *BillingFormBody::buildTotalCard(const AppTheme &theme, QWidget *parent)
     m_error = new AlertLabel(theme, AppTheme::BodyMedium, body);
     m_error->setObjectName(QStringLiteral("billingError"));
     column->addWidget(m_error);
+    m_staleOffer = new StaleEditOffer(body);
+    column->addWidget(m_staleOffer, 0, Qt::AlignLeft);
     m_paymentSummary = createLabel(QString(), theme, {.role = AppTheme::BodySmall, .color = TextColor::Muted}, body);
     m_paymentSummary->setObjectName(QStringLiteral("paymentSummary"));
     column->addWidget(m_paymentSummary);
@@ -634,6 +637,21 @@ void BillingFormBody::takeStartingValues()
         m_amount->setText(formatDecimal(*m_controller->paymentAmount(), 2));
 }
 
+void BillingFormBody::loadCurrentBill(const Json &current)
+{
+    try {
+        m_controller->loadCurrentBill(Bill::fromJson(current));
+    } catch (...) {
+        m_error->setMessage(userErrorText(std::current_exception()));
+        return;
+    }
+    m_reason->clear();
+    m_amount->setText(QString());
+    takeStartingValues();
+    refresh();
+    takeFocus();
+}
+
 void BillingFormBody::refresh()
 {
     if (!m_controller)
@@ -679,6 +697,10 @@ void BillingFormBody::refresh()
     // A refusal of the payment is said on its field, where the caret goes, not again here.
     const std::optional<QString> error = c.error() == c.paymentRefusal() ? std::nullopt : c.error();
     m_error->setMessage(error.value_or(c.billRefusal().value_or(QString())));
+    if (!c.staleEditCurrent())
+        m_staleOffer->withdraw();
+    else if (m_staleOffer->isHidden())
+        m_staleOffer->offer(*c.staleEditCurrent(), [this](const Json &current) { loadCurrentBill(current); });
     m_submit->setBusy(c.isBusy());
     const QString summary = paymentSummary();
     m_paymentSummary->setText(summary);

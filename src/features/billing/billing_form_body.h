@@ -32,6 +32,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
 class QuickAddCustomerForm;
+class StaleEditOffer;
 class QVBoxLayout;
 class SegmentedButton;
 class SpokenStatus;
@@ -108,6 +109,8 @@ private:
     void updateLayout();
     void placeGroups(bool wide);
     void takeStartingValues();
+    // The bill as it now stands in place of the edit, after a save refused because it changed.
+    void loadCurrentBill(const Json &current);
     void onBarcodeEntered();
     QCoro::Task<> addByBarcode(QString code);
 
@@ -185,6 +188,7 @@ private:
 
     BillTotalsPanel *m_totals = nullptr;
     AlertLabel *m_error = nullptr;
+    StaleEditOffer *m_staleOffer = nullptr;
     QLabel *m_paymentSummary = nullptr;
     BusyButton *m_submit = nullptr;
 };

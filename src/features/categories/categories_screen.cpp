@@ -1,5 +1,6 @@
 #include "features/categories/categories_screen.h"
 
+#include "core/api/idempotency_key.h"
 #include "ui/widgets/varomint_native_ad.h"
 
 #include "ui/widgets/label_factory.h"
@@ -213,7 +214,8 @@ QCoro::Task<> CategoriesScreen::showCategoryDialog(std::optional<Node> editing, 
             succeeded = co_await m_controller->renameCategory(editing->id, *name);
         } else {
             const std::optional<QString> parentId = parent ? std::optional(parent->id) : std::nullopt;
-            succeeded = co_await m_controller->createCategory(*name, parentId);
+            // Each name given is one category.
+            succeeded = co_await m_controller->createCategory(*name, parentId, IdempotencyKey().forAttempt());
         }
         if (guard)
             showErrorIfAny(succeeded);

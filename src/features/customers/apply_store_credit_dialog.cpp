@@ -11,10 +11,10 @@
 namespace {
 
 QCoro::Task<> applyCredit(AuthController *auth, BillingRepository repository, QString billId,
-                          ApplyCreditNoteInput input)
+                          ApplyCreditNoteInput input, QString idempotencyKey)
 {
-    const auto request = [repository, billId, input](QString token) {
-        return repository.applyCreditNote(token, billId, input);
+    const auto request = [repository, billId, input, idempotencyKey](QString token) {
+        return repository.applyCreditNote(token, billId, input, idempotencyKey);
     };
     co_await auth->authorizedRequest(request);
 }
@@ -64,7 +64,7 @@ QCoro::Task<bool> ApplyStoreCreditDialog::save()
     if (chosen < 0 || !m_entry.billId)
         co_return false;
     const ApplyCreditNoteInput input{.creditNoteId = m_notes.at(chosen).id, .amount = *amount};
-    QCoro::Task<> request = applyCredit(&m_auth, m_repository, *m_entry.billId, input);
+    QCoro::Task<> request = applyCredit(&m_auth, m_repository, *m_entry.billId, input, m_applyKey.forAttempt());
     co_return co_await send(std::move(request), QStringLiteral("Failed to apply credit."));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/idempotency_key.h"
 #include "core/billing/billing_repository.h"
 #include "core/customers/customer_models.h"
 #include "core/returns/credit_note_result.h"
@@ -29,6 +30,7 @@ private:
     QList<CreditNoteResult> m_notes;
     BillingRepository m_repository;
     AuthController &m_auth;
+    IdempotencyKey m_applyKey; // every try of this dialog is one application
 };
 
 // Opens the dialog over context; completes with true once the credit was applied.

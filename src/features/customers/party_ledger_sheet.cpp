@@ -1,5 +1,6 @@
 #include "features/customers/party_ledger_sheet.h"
 
+#include "core/api/idempotency_key.h"
 #include "core/auth/auth_controller.h"
 #include "core/common/safe_file_name.h"
 #include "core/common/paise.h"
@@ -233,7 +234,9 @@ QCoro::Task<> PartyLedgerSheet::sendReminder(QString billId)
     try {
         AuthController &auth = session().auth();
         const BillingRepository bills = m_bills;
-        const auto request = [bills, billId](QString token) { return bills.sendReminder(token, billId); };
+        // Each press is one reminder.
+        const QString key = IdempotencyKey().forAttempt();
+        const auto request = [bills, billId, key](QString token) { return bills.sendReminder(token, billId, key); };
         const PaymentReminderResult result = co_await auth.authorizedRequest(request);
         text = QStringLiteral("Reminder logged (via ") + result.channel
                + QStringLiteral(") — no delivery provider is wired up yet.");

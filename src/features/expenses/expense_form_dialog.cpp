@@ -51,8 +51,6 @@ ExpenseFormDialog::ExpenseFormDialog(ExpenseController &controller, PaymentAccou
     m_amount = new AppTextField(theme, QStringLiteral("Amount"), form);
     m_amount->setObjectName(QStringLiteral("expenseAmountField"));
     m_amount->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    if (m_editing)
-        m_amount->setText(formatShortestDecimal(m_editing->amount));
     column->addWidget(m_amount);
 
     column->addWidget(fieldLabel(QStringLiteral("Category (optional)"), form));
@@ -62,8 +60,6 @@ ExpenseFormDialog::ExpenseFormDialog(ExpenseController &controller, PaymentAccou
     m_category->addItem(QStringLiteral("None"));
     for (const ExpenseCategory &category : categories)
         m_category->addItem(category.name, category.id);
-    if (m_editing && m_editing->categoryId)
-        m_category->setCurrentIndex(std::max(0, m_category->findData(*m_editing->categoryId)));
     column->addWidget(m_category);
 
     column->addWidget(fieldLabel(QStringLiteral("Paid from account"), form));
@@ -87,8 +83,6 @@ ExpenseFormDialog::ExpenseFormDialog(ExpenseController &controller, PaymentAccou
 
     column->addWidget(fieldLabel(QStringLiteral("Note (optional)"), form));
     m_note = createNoteField(QStringLiteral("expenseNoteField"), QStringLiteral("Note (optional)"), form);
-    if (m_editing)
-        m_note->setPlainText(m_editing->note.value_or(QString()));
     column->addWidget(m_note);
 
     if (m_editing) {
@@ -97,16 +91,31 @@ ExpenseFormDialog::ExpenseFormDialog(ExpenseController &controller, PaymentAccou
         column->addWidget(m_reason);
     }
 
-    // An edited expense keeps its own account, or none when it never named one: the money is not
-    // silently taken from the first account. A new one starts on the first account at hand.
-    if (m_editing)
-        m_accountId = m_editing->accountId;
-    else if (!accounts.accounts().isEmpty())
-        m_accountId = accounts.accounts().first().id;
     connect(&accounts, &PaymentAccountChoices::changed, this, &ExpenseFormDialog::refreshAccounts);
-    refreshAccounts();
     m_today = todayIst(clock);
-    setDate(m_editing ? istDate(m_editing->expenseDate) : m_today);
+    if (m_editing) {
+        fillFromEditing();
+        return;
+    }
+    // A new expense starts on the first account at hand.
+    if (!accounts.accounts().isEmpty())
+        m_accountId = accounts.accounts().first().id;
+    refreshAccounts();
+    setDate(m_today);
+}
+
+void ExpenseFormDialog::fillFromEditing()
+{
+    const Expense &expense = *m_editing;
+    m_amount->setText(formatShortestDecimal(expense.amount));
+    m_category->setCurrentIndex(expense.categoryId ? std::max(0, m_category->findData(*expense.categoryId)) : 0);
+    m_note->setPlainText(expense.note.value_or(QString()));
+    m_reason->setText(QString());
+    // The expense's own account, or none when it never named one: the money is not silently taken
+    // from the first account.
+    m_accountId = expense.accountId;
+    refreshAccounts();
+    setDate(istDate(expense.expenseDate));
 }
 
 void ExpenseFormDialog::refreshAccounts()
@@ -199,11 +208,15 @@ QCoro::Task<bool> ExpenseFormDialog::save()
     QPointer<ExpenseFormDialog> guard(this);
     QPointer<ExpenseController> controller = m_controller;
     const UpdateExpenseInput update{input, reason};
-    const bool saved = m_editing ? co_await controller->updateExpense(m_editing->id, update)
+    const bool saved = m_editing ? co_await controller->updateExpense(m_editing->id, update, m_editing->version)
                                  : co_await controller->createExpense(input, m_createKey.forAttempt());
     if (guard && !saved)
-        showError(controller ? controller->error().value_or(ApiException::genericMessage())
-                             : ApiException::genericMessage());
+        showSaveFailure(controller ? controller->error().value_or(ApiException::genericMessage())
+                                   : ApiException::genericMessage(),
+                        controller ? controller->staleEditCurrent() : std::nullopt, [this](const Json &current) {
+                            m_editing = Expense::fromJson(current);
+                            fillFromEditing();
+                        });
     co_return saved;
 }
 

@@ -39,6 +39,8 @@ protected:
     QCoro::Task<bool> save() override;
 
 private:
+    // The fields as the expense edited holds it, the reason empty.
+    void fillFromEditing();
     void refreshAccounts();
     void setDate(QDate day);
     QCoro::Task<> pickDate();

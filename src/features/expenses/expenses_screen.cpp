@@ -1,5 +1,6 @@
 #include "features/expenses/expenses_screen.h"
 
+#include "core/api/idempotency_key.h"
 #include "core/common/number_format.h"
 #include "core/common/user_error_text.h"
 #include "core/expenses/expense_controller.h"
@@ -190,7 +191,8 @@ QCoro::Task<> ExpensesScreen::addCategory()
         if (!guard || !name || name->isEmpty())
             co_return;
         m_newCategory->setEnabled(false);
-        const bool created = co_await m_controller->createCategory(*name);
+        // Each name given is one category.
+        const bool created = co_await m_controller->createCategory(*name, IdempotencyKey().forAttempt());
         if (!guard)
             co_return;
         m_newCategory->setEnabled(true);

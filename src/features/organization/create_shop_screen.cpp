@@ -223,7 +223,7 @@ QCoro::Task<> CreateShopScreen::create()
     QPointer<CreateShopScreen> guard(this);
     bool created = false;
     try {
-        created = co_await m_controller.createShop(input);
+        created = co_await m_controller.createShop(input, m_createKey.forAttempt());
     } catch (...) {
         // createShop keeps its failures in the controller; nothing else can reach here.
     }

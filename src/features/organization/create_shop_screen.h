@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/idempotency_key.h"
 #include "ui/theme/app_theme.h"
 #include "platform/ui/navigator.h"
 
@@ -38,6 +39,7 @@ private:
 
     OrganizationController &m_controller;
     Placement m_placement;
+    IdempotencyKey m_createKey; // every try on this screen is one store
     QToolButton *m_close = nullptr;
     AppTextField *m_name = nullptr;
     AppTextField *m_phone = nullptr;

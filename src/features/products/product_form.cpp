@@ -161,21 +161,30 @@ ProductForm::ProductForm(ProductController &controller, AuthController &auth, Ta
     layout->addSpacing(8);
 
     // The state the form opens with.
-    if (m_editing)
-        m_name->setText(m_editing->name);
-    else if (duplicateFrom)
+    if (!m_editing && duplicateFrom)
         m_name->setText(duplicateFrom->name + QStringLiteral(" (Copy)"));
-    if (m_editing)
+    fill(from ? &*from : nullptr);
+
+    connect(m_newUnit, &QToolButton::clicked, this, &ProductForm::addUnit);
+    connect(m_category, &QComboBox::currentIndexChanged, this, [this] { m_gst->setTarget(taxTarget()); });
+    // Remembered at once, whether or not the product is then saved; in an edit too.
+    connect(m_barcode, &ProductBarcodeSection::modeChosen, this,
+            [this](ProductBarcodeMode mode) { m_defaults.setString(m_auth, modeField, barcodeModeName(mode)); });
+}
+
+void ProductForm::fill(const Product *from)
+{
+    if (m_editing) {
+        m_name->setText(m_editing->name);
         m_sku->setText(m_editing->sku.value_or(QString()));
+    }
     std::optional<QString> unitId;
     if (from) {
         m_hsn->setText(from->hsnSacCode.value_or(QString()));
         m_purchasePrice->setText(formatShortestDecimal(from->purchasePrice));
         m_sellingPrice->setText(formatShortestDecimal(from->sellingPrice));
-        if (from->lowStockThreshold)
-            m_lowStock->setText(formatShortestDecimal(*from->lowStockThreshold));
-        if (from->categoryId)
-            m_category->setCurrentIndex(std::max(0, m_category->findData(*from->categoryId)));
+        m_lowStock->setText(from->lowStockThreshold ? formatShortestDecimal(*from->lowStockThreshold) : QString());
+        m_category->setCurrentIndex(from->categoryId ? std::max(0, m_category->findData(*from->categoryId)) : 0);
         unitId = from->unitId;
         m_active->setChecked(from->isActive);
     } else {
@@ -184,12 +193,6 @@ ProductForm::ProductForm(ProductController &controller, AuthController &auth, Ta
     m_stock->setText(m_editing ? formatShortestDecimal(m_editing->stockQty) : QStringLiteral("0"));
     fillUnits(unitId);
     m_gst->setTarget(taxTarget());
-
-    connect(m_newUnit, &QToolButton::clicked, this, &ProductForm::addUnit);
-    connect(m_category, &QComboBox::currentIndexChanged, this, [this] { m_gst->setTarget(taxTarget()); });
-    // Remembered at once, whether or not the product is then saved; in an edit too.
-    connect(m_barcode, &ProductBarcodeSection::modeChosen, this,
-            [this](ProductBarcodeMode mode) { m_defaults.setString(m_auth, modeField, barcodeModeName(mode)); });
 }
 
 QString ProductForm::titleFor(bool editing, bool duplicating)
@@ -298,10 +301,14 @@ QCoro::Task<bool> ProductForm::save()
     if (!input)
         co_return false;
     QPointer<ProductForm> guard(this);
-    const bool saved =
-        m_editing ? co_await m_controller.updateProduct(m_editing->id, *input) : co_await m_controller.createProduct(*input);
+    const bool saved = m_editing ? co_await m_controller.updateProduct(m_editing->id, *input, m_editing->version)
+                                 : co_await m_controller.createProduct(*input, m_createKey.forAttempt());
     if (guard && !saved)
-        showError(m_controller.error().value_or(QStringLiteral("Something went wrong.")));
+        showSaveFailure(m_controller.error().value_or(QStringLiteral("Something went wrong.")),
+                        m_controller.staleEditCurrent(), [this](const Json &current) {
+                            m_editing = Product::fromJson(current);
+                            fill(&*m_editing);
+                        });
     co_return saved;
 }
 
@@ -323,7 +330,8 @@ QCoro::Task<> ProductForm::createUnit()
         if (guard && name && !name->isEmpty()) {
             const std::optional<QString> previous =
                 m_unit->currentIndex() > 0 ? std::optional<QString>(m_unit->currentData().toString()) : std::nullopt;
-            const bool created = co_await m_controller.createUnit(*name);
+            // Each name given is one unit.
+            const bool created = co_await m_controller.createUnit(*name, IdempotencyKey().forAttempt());
             if (guard) {
                 if (created) {
                     std::optional<QString> chosen = previous;

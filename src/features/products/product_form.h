@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/idempotency_key.h"
 #include "core/barcodes/barcode_models.h"
 #include "core/common/local_defaults_store.h"
 #include "core/products/product_models.h"
@@ -57,6 +58,9 @@ protected:
     QCoro::Task<bool> save() override;
 
 private:
+    // The fields as from holds them (none: a new product's); name and SKU only from the product
+    // edited.
+    void fill(const Product *from);
     void fillUnits(const std::optional<QString> &chosen);
     void addUnit();
     QCoro::Task<> createUnit();
@@ -68,6 +72,7 @@ private:
     AuthController &m_auth;
     LocalDefaultsStore m_defaults;
     std::optional<Product> m_editing;
+    IdempotencyKey m_createKey; // every try of this form is one product
     QString m_title;
 
     AppTextField *m_name;

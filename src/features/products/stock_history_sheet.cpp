@@ -232,17 +232,19 @@ QCoro::Task<> StockHistorySheet::submitAdjustment()
     const QString productId = m_product.id;
     const double change = parseDecimal(m_change->text()).value_or(0);
     const QString note = m_reason->text().trimmed();
+    const QString key = m_adjustKey.forAttempt();
     m_submitting = true;
     refresh();
     try {
         if (!m_auth)
             co_return;
-        const auto adjust = [repository, productId, change, note](QString token) {
-            return repository.adjustStock(token, productId, change, note);
+        const auto adjust = [repository, productId, change, note, key](QString token) {
+            return repository.adjustStock(token, productId, change, note, key);
         };
         const StockLedgerEntry made = co_await m_auth->authorizedRequest(adjust);
         if (!guard)
             co_return;
+        m_adjustKey.settle();
         m_change->setText(QString());
         m_reason->setText(QString());
         if (m_onChanged)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/idempotency_key.h"
 #include "core/categories/category_models.h"
 #include "core/common/request_generation.h"
 #include "core/products/product_repository.h"
@@ -65,6 +66,7 @@ private:
     bool m_started = false;
     bool m_loading = true;
     bool m_submitting = false;
+    IdempotencyKey m_adjustKey; // every try of one adjustment, until it is made
     bool m_canManage = false;
     std::optional<QString> m_error;
     QList<StockLedgerEntry> m_entries;

@@ -17,6 +17,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/app_text_field.h"
 #include "ui/widgets/busy_button.h"
+#include "ui/widgets/stale_edit_offer.h"
 #include "ui/widgets/submit_guard.h"
 #include "ui/widgets/unsaved_input_guard.h"
 #include "ui/shell/organization_scope.h"
@@ -157,11 +158,33 @@ QWidget *PurchaseEntryScreen::buildPaymentCard(QWidget *parent)
 
 QWidget *PurchaseEntryScreen::buildReasonCard(QWidget *parent)
 {
-    auto *reason = new QLineEdit(parent);
-    reason->setObjectName(QStringLiteral("editReason"));
-    reason->setAccessibleName(QStringLiteral("Reason for this edit"));
-    connect(reason, &QLineEdit::textChanged, this, [this](const QString &text) { m_controller->setEditReason(text); });
-    return PurchaseCartForm::card(QStringLiteral("Reason for this edit"), reason, parent);
+    QVBoxLayout *layout = nullptr;
+    QWidget *content = PurchaseCartForm::fieldColumn(parent, layout);
+    m_reason = new QLineEdit(content);
+    m_reason->setObjectName(QStringLiteral("editReason"));
+    m_reason->setAccessibleName(QStringLiteral("Reason for this edit"));
+    connect(m_reason, &QLineEdit::textChanged, this, [this](const QString &text) { m_controller->setEditReason(text); });
+    layout->addWidget(m_reason);
+    // Offered under the refusal of an edit whose purchase changed since it was opened.
+    m_staleOffer = new StaleEditOffer(content);
+    layout->addWidget(m_staleOffer, 0, Qt::AlignLeft);
+    return PurchaseCartForm::card(QStringLiteral("Reason for this edit"), content, parent);
+}
+
+void PurchaseEntryScreen::loadCurrentPurchase(const Json &current)
+{
+    try {
+        m_controller->loadCurrentPurchase(Purchase::fromJson(current));
+    } catch (...) {
+        ::showSnackBar(this, userErrorText(std::current_exception()));
+        return;
+    }
+    m_reason->clear();
+    m_referenceTaken = false;
+    m_form->retakeLoadedFields();
+    refresh();
+    if (QLineEdit *search = m_form->productSearch())
+        search->setFocus(Qt::OtherFocusReason);
 }
 
 bool PurchaseEntryScreen::isSideBySide() const
@@ -227,6 +250,11 @@ void PurchaseEntryScreen::refresh()
     // Named by what it is, then the date it holds.
     renameIfChanged(m_date, nameInRow(QStringLiteral("Purchase date"), m_date->text()));
     refreshPayment();
+    if (m_staleOffer && !controller.staleEditCurrent())
+        m_staleOffer->withdraw();
+    else if (m_staleOffer && m_staleOffer->isHidden())
+        m_staleOffer->offer(*controller.staleEditCurrent(),
+                            [this](const Json &current) { loadCurrentPurchase(current); });
     m_form->saveButton()->setBusy(controller.isSaving());
     m_form->saveButton()->setAllowed(m_canManage);
 }

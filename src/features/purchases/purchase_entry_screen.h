@@ -18,6 +18,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class StaleEditOffer;
 class StoreSession;
 class SupplierPickerField;
 
@@ -62,6 +63,8 @@ private:
     QWidget *buildReasonCard(QWidget *parent);
     void refresh();
     void refreshPayment();
+    // The purchase as it now stands in place of the edit, after a save refused because it changed.
+    void loadCurrentPurchase(const Json &current);
     QCoro::Task<> pickDate();
     QCoro::Task<> save();
 
@@ -79,6 +82,8 @@ private:
     QLabel *m_paymentNote = nullptr;
     QLabel *m_recordedPayments = nullptr;
     AppTextField *m_amount = nullptr;
+    QLineEdit *m_reason = nullptr;
+    StaleEditOffer *m_staleOffer = nullptr;
 };
 
 // Pushes the entry page in a store scope of its own; completes with the saved purchase, or none

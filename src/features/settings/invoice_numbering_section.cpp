@@ -96,6 +96,7 @@ void InvoiceNumberingSection::refresh()
             m_prefix->setText(fresh.first);
             m_number->setText(fresh.second);
             m_filled = fresh;
+            noteFilled();
         }
     }
     const bool editable = canEdit();
@@ -103,6 +104,11 @@ void InvoiceNumberingSection::refresh()
         field->lineEdit()->setReadOnly(!editable);
     showPreview();
     refreshSaveRow(true);
+}
+
+void InvoiceNumberingSection::refill()
+{
+    m_filled.reset();
 }
 
 QCoro::Task<> InvoiceNumberingSection::save()

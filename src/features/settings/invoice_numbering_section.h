@@ -33,6 +33,7 @@ protected:
 
 private:
     void refresh() override;
+    void refill() override;
     void showPreview();
 
     AppTextField *m_prefix = nullptr;

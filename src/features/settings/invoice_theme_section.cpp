@@ -57,6 +57,9 @@ void InvoiceThemeSection::refresh()
         m_selected = InvoiceThemeX::fromWire(store->invoiceTheme);
         m_initialised = true;
     }
+    // Nothing chosen but what the record holds: the card follows the record.
+    if (store && !selectionChanged())
+        noteFilled();
     const bool editable = canEdit();
     // "Set as default" that has just stored the choice has nothing left to send: the focus goes
     // back to the chosen design, not on to the next card's field.
@@ -72,6 +75,11 @@ void InvoiceThemeSection::refresh()
             card->setFocus(Qt::OtherFocusReason);
     }
     refreshSaveRow(selectionChanged());
+}
+
+void InvoiceThemeSection::refill()
+{
+    m_initialised = false;
 }
 
 QCoro::Task<> InvoiceThemeSection::save()

@@ -28,6 +28,7 @@ public:
 
 private:
     void refresh() override;
+    void refill() override;
     void select(InvoiceTheme theme);
     bool selectionChanged() const;
 

@@ -92,6 +92,13 @@ void ShopProfileSection::fillFrom()
     m_gstin->setText(store.gstin.value_or(QString()));
     m_gls->setChecked(store.glsEnabled);
     m_filled = true;
+    noteFilled();
+}
+
+void ShopProfileSection::refill()
+{
+    if (m_controller.organization())
+        fillFrom();
 }
 
 void ShopProfileSection::refresh()

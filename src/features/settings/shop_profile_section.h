@@ -31,6 +31,7 @@ public:
 
 private:
     void refresh() override;
+    void refill() override;
     void fillFrom();
 
     FileDialogs &m_files;

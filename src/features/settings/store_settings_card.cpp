@@ -1,15 +1,17 @@
 #include "features/settings/store_settings_card.h"
 
 #include "core/organization/organization_controller.h"
+#include "core/common/user_error_text.h"
 #include "core/permissions/permission_map.h"
 #include "features/settings/section_card.h"
 #include "platform/ui/navigator.h"
+#include "platform/ui/route_layer.h"
 #include "ui/theme/app_theme.h"
+#include "ui/widgets/alert_label.h"
 #include "ui/widgets/busy_button.h"
-#include "ui/widgets/label_factory.h"
 #include "ui/widgets/row_names.h"
+#include "ui/widgets/stale_edit_offer.h"
 
-#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -38,10 +40,13 @@ void StoreSettingsCard::addSaveRow(const AppTheme &theme, const QString &label, 
                                    const QString &errorName)
 {
     QWidget *body = m_column->parentWidget();
-    m_error = createLabel(QString(), theme, {.role = AppTheme::BodyMedium, .color = TextColor::Error}, body);
+    // Heard as it appears, in its own words.
+    m_error = new AlertLabel(theme, AppTheme::BodyMedium, body);
     m_error->setObjectName(errorName);
     m_column->addSpacing(8);
     m_column->addWidget(m_error);
+    m_staleOffer = new StaleEditOffer(body);
+    m_column->addWidget(m_staleOffer, 0, Qt::AlignLeft);
     m_column->addSpacing(16);
     m_save = new BusyButton(label, theme.colors().onPrimary, body);
     m_save->setBusyText(QStringLiteral("Saving..."));
@@ -59,21 +64,27 @@ bool StoreSettingsCard::canEdit() const
 void StoreSettingsCard::refreshSaveRow(bool allowed)
 {
     const bool busy = m_controller.isBusy();
-    m_error->setText(m_errorText.value_or(QString()));
-    m_error->setVisible(m_errorText.has_value());
+    m_error->setMessage(m_errorText.value_or(QString()));
     m_save->setVisible(canEdit());
     m_save->setBusy(busy);
     m_save->setAllowed(allowed && m_controller.organization().has_value());
 }
 
+void StoreSettingsCard::noteFilled()
+{
+    if (const std::optional<Organization> &store = m_controller.organization())
+        m_readVersion = store->version;
+}
+
 QCoro::Task<> StoreSettingsCard::sendUpdate(OrganizationInput input, QString successText)
 {
     m_errorText.reset();
+    m_staleOffer->withdraw();
     refresh();
     QPointer<StoreSettingsCard> guard(this);
     bool saved = false;
     try {
-        saved = co_await m_controller.updateShop(std::move(input));
+        saved = co_await m_controller.updateShop(std::move(input), m_readVersion);
     } catch (...) {
         // updateShop keeps its failures in the controller.
     }
@@ -81,9 +92,27 @@ QCoro::Task<> StoreSettingsCard::sendUpdate(OrganizationInput input, QString suc
         co_return;
     // A save refused because another store operation ran has no text and sent nothing.
     if (saved) {
+        // What was sent is the record now.
+        noteFilled();
         ::showSnackBar(this, successText);
     } else if (m_controller.errorMessage()) {
         m_errorText = m_controller.errorMessage();
+        if (const std::optional<Json> &current = m_controller.staleEditCurrent()) {
+            m_staleOffer->offer(*current, [this](const Json &record) {
+                try {
+                    m_controller.takeCurrentOrganization(Organization::fromJson(record));
+                } catch (...) {
+                    m_errorText = userErrorText(std::current_exception());
+                    refresh();
+                    return;
+                }
+                m_errorText.reset();
+                refill();
+                refresh();
+                if (QWidget *first = RouteLayer::firstControlIn(m_column->parentWidget()))
+                    first->setFocus(Qt::OtherFocusReason);
+            });
+        }
         refresh();
     }
 }

@@ -250,7 +250,7 @@ QCoro::Task<bool> TaxRuleDialog::save()
     input.sgstPercent = (*percents)[1];
     input.igstPercent = (*percents)[2];
     QPointer<TaxController> controller = m_controller;
-    const bool created = co_await controller->createRule(input);
+    const bool created = co_await controller->createRule(input, m_createKey.forAttempt());
     if (!guard)
         co_return false;
     if (!created)

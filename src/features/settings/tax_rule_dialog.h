@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/idempotency_key.h"
 #include "ui/widgets/form_dialog.h"
 
 #include <QPointer>
@@ -47,6 +48,7 @@ private:
     std::optional<std::array<std::optional<double>, 3>> readPercents();
 
     QPointer<TaxController> m_controller;
+    IdempotencyKey m_createKey; // every try of this dialog is one rule
     QComboBox *m_scope;
     QWidget *m_categoryBlock;
     QComboBox *m_category;

@@ -1,5 +1,6 @@
 #include "features/settings/tax_section.h"
 
+#include "core/api/idempotency_key.h"
 #include "core/common/user_error_text.h"
 #include "core/organization/organization_controller.h"
 #include "core/permissions/permission_map.h"
@@ -44,11 +45,12 @@ QPushButton *taxAddButton(const AppTheme &theme, const QString &text, const QStr
 }
 
 // Sends the new group; the controller's text when it failed, or none.
-QCoro::Task<std::optional<QString>> createGroupReportingFailure(QPointer<TaxController> controller, QString name)
+QCoro::Task<std::optional<QString>> createGroupReportingFailure(QPointer<TaxController> controller, QString name,
+                                                                QString idempotencyKey)
 {
     if (!controller)
         co_return ApiException::genericMessage();
-    const bool created = co_await controller->createGroup(name);
+    const bool created = co_await controller->createGroup(name, idempotencyKey);
     if (created)
         co_return std::nullopt;
     co_return controller ? controller->errorMessage().value_or(ApiException::genericMessage())
@@ -231,8 +233,9 @@ QCoro::Task<> TaxSection::addGroup()
                                             .name = QStringLiteral("addTaxGroupDialog"),
                                             .fieldName = QStringLiteral("groupNameField"),
                                             .addedMessage = QStringLiteral("Tax group \"%1\" added.")},
-                                           [controller](QString name) {
-                                               return createGroupReportingFailure(controller, name);
+                                           // Every try of this dialog is one group.
+                                           [controller, key = IdempotencyKey().forAttempt()](QString name) {
+                                               return createGroupReportingFailure(controller, name, key);
                                            });
         const DialogOptions options;
         co_await showAppDialog(this, dialog, options);

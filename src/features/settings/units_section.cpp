@@ -1,5 +1,6 @@
 #include "features/settings/units_section.h"
 
+#include "core/api/idempotency_key.h"
 #include "core/auth/auth_controller.h"
 #include "core/auth/request_failure.h"
 #include "core/common/user_error_text.h"
@@ -26,11 +27,11 @@ namespace {
 
 // Sends the new unit; the failure's text, or none once it is made.
 QCoro::Task<std::optional<QString>> createUnitReportingFailure(ProductRepository repository, AuthController &auth,
-                                                               QString name)
+                                                               QString name, QString idempotencyKey)
 {
     try {
-        const auto create = [repository, name](QString token) {
-            return callIgnoringReply(repository, &ProductRepository::createUnit, token, name);
+        const auto create = [repository, name, idempotencyKey](QString token) {
+            return callIgnoringReply(repository, &ProductRepository::createUnit, token, name, idempotencyKey);
         };
         co_await auth.authorizedRequest(create);
     } catch (...) {
@@ -130,7 +131,10 @@ QCoro::Task<> UnitsSection::addUnit()
              .name = QStringLiteral("addUnitDialog"),
              .fieldName = QStringLiteral("unitNameField"),
              .addedMessage = QStringLiteral("Unit \"%1\" added.")},
-            [repository, &auth](QString name) { return createUnitReportingFailure(repository, auth, name); });
+            // Every try of this dialog is one unit.
+            [repository, &auth, key = IdempotencyKey().forAttempt()](QString name) {
+                return createUnitReportingFailure(repository, auth, name, key);
+            });
         const DialogOptions options;
         const Navigator::Result added = co_await showAppDialog(this, dialog, options);
         if (guard && added)

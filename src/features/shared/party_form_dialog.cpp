@@ -12,13 +12,11 @@
 
 namespace {
 
-AppTextField *field(const QString &label, const QString &name, const std::optional<QString> &value,
-                    const AppTheme &theme, QWidget *parent)
+AppTextField *field(const QString &label, const QString &name, const AppTheme &theme, QWidget *parent)
 {
     auto *f = new AppTextField(theme, label, parent);
     f->setObjectName(name);
     f->lineEdit()->setObjectName(name);
-    f->setText(value.value_or(QString()));
     return f;
 }
 
@@ -50,23 +48,27 @@ PartyFormDialog::PartyFormDialog(PartyController &controller, QString noun, std:
     QWidget *form = fieldArea();
     // Each field reserves its helper line, which stands for most of the space between fields.
     fields()->setSpacing(4);
-    const Party *party = m_editing ? &*m_editing : nullptr;
-    m_name = field(QStringLiteral("Name"), QStringLiteral("nameField"),
-                   party ? std::optional(party->name) : std::nullopt, theme, form);
-    m_phone = field(QStringLiteral("Phone (optional)"), QStringLiteral("phoneField"),
-                    party ? party->phone : std::nullopt, theme, form);
+    m_name = field(QStringLiteral("Name"), QStringLiteral("nameField"), theme, form);
+    m_phone = field(QStringLiteral("Phone (optional)"), QStringLiteral("phoneField"), theme, form);
     m_phone->lineEdit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-    m_email = field(QStringLiteral("Email (optional)"), QStringLiteral("emailField"),
-                    party ? party->email : std::nullopt, theme, form);
+    m_email = field(QStringLiteral("Email (optional)"), QStringLiteral("emailField"), theme, form);
     m_email->lineEdit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
-    m_address = field(QStringLiteral("Address (optional)"), QStringLiteral("addressField"),
-                      party ? party->address : std::nullopt, theme, form);
-    m_gstin = field(QStringLiteral("GSTIN (optional)"), QStringLiteral("gstinField"),
-                    party ? party->gstin : std::nullopt, theme, form);
+    m_address = field(QStringLiteral("Address (optional)"), QStringLiteral("addressField"), theme, form);
+    m_gstin = field(QStringLiteral("GSTIN (optional)"), QStringLiteral("gstinField"), theme, form);
     m_gstin->lineEdit()->setInputMethodHints(Qt::ImhUppercaseOnly);
     for (AppTextField *f : {m_name, m_phone, m_email, m_address, m_gstin})
         fields()->addWidget(f);
+    fill(m_editing ? &*m_editing : nullptr);
     m_name->lineEdit()->setFocus(Qt::OtherFocusReason);
+}
+
+void PartyFormDialog::fill(const Party *party)
+{
+    m_name->setText(party ? party->name : QString());
+    m_phone->setText(party ? party->phone.value_or(QString()) : QString());
+    m_email->setText(party ? party->email.value_or(QString()) : QString());
+    m_address->setText(party ? party->address.value_or(QString()) : QString());
+    m_gstin->setText(party ? party->gstin.value_or(QString()) : QString());
 }
 
 PartyInput PartyFormDialog::input() const
@@ -93,11 +95,15 @@ QCoro::Task<bool> PartyFormDialog::save()
     noun[0] = noun[0].toUpper();
     setSavedMessage(noun + (m_editing ? QStringLiteral(" saved: ") : QStringLiteral(" added: ")) + body.name
                     + QLatin1Char('.'));
-    const bool saved = m_editing ? co_await controller->updateParty(m_editing->id, body)
-                                 : co_await controller->createParty(body);
+    const bool saved = m_editing ? co_await controller->updateParty(m_editing->id, body, m_editing->version)
+                                 : co_await controller->createParty(body, m_createKey.forAttempt());
     if (guard && !saved)
-        showError(controller ? controller->error().value_or(ApiException::genericMessage())
-                             : ApiException::genericMessage());
+        showSaveFailure(controller ? controller->error().value_or(ApiException::genericMessage())
+                                   : ApiException::genericMessage(),
+                        controller ? controller->staleEditCurrent() : std::nullopt, [this](const Json &current) {
+                            m_editing = Party::fromJson(current);
+                            fill(&*m_editing);
+                        });
     co_return saved;
 }
 

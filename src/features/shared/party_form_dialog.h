@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/idempotency_key.h"
 #include "core/parties/party_models.h"
 
 #include "ui/widgets/form_dialog.h"
@@ -28,11 +29,14 @@ protected:
 
 private:
     PartyInput input() const;
+    // The fields as party holds them.
+    void fill(const Party *party);
 
     QPointer<PartyController> m_controller;
     // "customer" or "supplier", as the title and the saved message word it.
     QString m_noun;
     std::optional<Party> m_editing;
+    IdempotencyKey m_createKey; // every try of this dialog is one party
     AppTextField *m_name;
     AppTextField *m_phone;
     AppTextField *m_email;

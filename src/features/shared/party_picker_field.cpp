@@ -47,9 +47,9 @@ std::optional<QString> trimmedOrNone(const AppTextField *field)
     return text.isEmpty() ? std::nullopt : std::optional(text);
 }
 
-QCoro::Task<Party> createAt(PartyRepository repository, QString token, PartyInput input)
+QCoro::Task<Party> createAt(PartyRepository repository, QString token, PartyInput input, QString idempotencyKey)
 {
-    co_return co_await repository.create(std::move(token), std::move(input));
+    co_return co_await repository.create(std::move(token), std::move(input), std::move(idempotencyKey));
 }
 
 } // namespace
@@ -352,10 +352,11 @@ QCoro::Task<> PartyPickerField::saveNewParty()
                            gstin.isEmpty() ? std::nullopt : std::optional(gstin),
                               trimmedOrNone(m_address)};
     const PartyRepository repository = m_repository;
+    const QString key = m_createKey.forAttempt();
     std::optional<Party> created;
     std::exception_ptr failure;
     try {
-        const auto create = [repository, input](QString token) { return createAt(repository, token, input); };
+        const auto create = [repository, input, key](QString token) { return createAt(repository, token, input, key); };
         created = co_await m_auth.authorizedRequest(create);
     } catch (...) {
         failure = std::current_exception();
@@ -366,6 +367,7 @@ QCoro::Task<> PartyPickerField::saveNewParty()
         m_formError = userErrorText(failure, QStringLiteral("Failed to save this %1.").arg(m_noun));
     m_saving = false;
     if (created) {
+        m_createKey.settle();
         for (AppTextField *field : {m_name, m_phone, m_email, m_address, m_gstin})
             field->setText(QString());
         select(*created, true);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/idempotency_key.h"
 #include "core/common/request_generation.h"
 #include "core/parties/party_repository.h"
 
@@ -113,6 +114,7 @@ private:
     bool m_formOpen = false;
     bool m_loaded = false;
     bool m_saving = false;
+    IdempotencyKey m_createKey; // the party the form adds: every try until it exists
     std::optional<QString> m_formError;
     // The last search's failure, said in the list's place: a failed search never reads as no party.
     std::optional<QString> m_searchError;

@@ -1,5 +1,6 @@
 #include "features/shared/purchase_cart_form.h"
 
+#include "core/api/idempotency_key.h"
 #include "ui/widgets/label_factory.h"
 #include "core/session/store_session.h"
 #include "core/common/number_format.h"
@@ -466,7 +467,9 @@ QCoro::Task<> PurchaseCartForm::createSearchedProduct()
         const std::optional<NewProductPrice> prices = co_await askNewProductPrice(this, name);
         if (!guard || !prices)
             co_return;
-        const bool created = co_await m_cart.createProduct(name, prices->purchasePrice, prices->sellingPrice);
+        // Each price given is one product.
+        const bool created = co_await m_cart.createProduct(name, prices->purchasePrice, prices->sellingPrice,
+                                                           IdempotencyKey().forAttempt());
         if (guard && created)
             m_search->clear();
     } catch (...) {

@@ -65,6 +65,9 @@ public:
     // Takes the cart's supplier, search, lines, totals and error. The first call also fills the
     // fields typed into with what the cart started with (an edit's notes and typed supplier).
     void refresh();
+    // The next refresh() takes the notes and the supplier's name from the cart again, as after
+    // loading: the record being edited was put back as it now stands.
+    void retakeLoadedFields() { m_loadedFieldsTaken = false; }
 
     bool isSideBySide() const { return m_sideBySide; }
     QWidget *rightGroup() const { return m_rightGroup; }

@@ -313,14 +313,14 @@ QCoro::Task<bool> MemberAccessDialog::save()
         std::optional<QString> name = m_name->text().trimmed();
         if (name->isEmpty())
             name.reset();
-        sent = co_await m_controller.invite(email, name, access);
+        sent = co_await m_controller.invite(email, name, access, m_inviteKey.forAttempt());
     }
     if (!guard || !sent)
         co_return false;
     QString message = m_existing ? QStringLiteral("Access saved.")
                                  : QStringLiteral("Invite sent to %1.").arg(m_email->text().trimmed());
     if (savesPreset) {
-        const bool saved = co_await m_controller.saveRolePreset(presetName, m_permissions);
+        const bool saved = co_await m_controller.saveRolePreset(presetName, m_permissions, m_presetKey.forAttempt());
         if (!guard)
             co_return false;
         // The member change stands; the failed preset is said with it once the dialog has closed.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/idempotency_key.h"
 #include "core/permissions/permission_map.h"
 #include "core/team/team_models.h"
 #include "ui/widgets/form_dialog.h"
@@ -48,6 +49,8 @@ private:
     TeamController &m_controller;
     PermissionMap m_limit;
     std::optional<TeamMember> m_existing;
+    IdempotencyKey m_inviteKey; // every try of this dialog is one invite
+    IdempotencyKey m_presetKey; // and one preset
 
     QString m_role;
     PermissionMap m_permissions;

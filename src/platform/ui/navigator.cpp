@@ -264,6 +264,19 @@ QCoro::Task<> Navigator::closeOnceLeft(QPointer<RouteLayer> route, bool onlyDism
     closeFrom(m_routes.indexOf(route.data()), std::nullopt);
 }
 
+QCoro::Task<bool> Navigator::allowsClosingWindow()
+{
+    QList<QPointer<RouteLayer>> routes;
+    for (qsizetype i = m_routes.size() - 1; i >= 1; --i)
+        routes.append(m_routes.at(i));
+    for (const QPointer<RouteLayer> &route : routes) {
+        // Closed meanwhile (an answer closed it): nothing of it is left to keep.
+        if (route && !co_await LeaveCheck::allowsLeaving(route))
+            co_return false;
+    }
+    co_return true;
+}
+
 void Navigator::clearRoutesAbove(const QWidget *inside)
 {
     const qsizetype index = m_routes.indexOf(RouteLayer::containing(inside));

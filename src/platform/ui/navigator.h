@@ -81,6 +81,11 @@ public:
     // the focus as a route just opened does.
     static void setRouteFocusPending(const QWidget *inside, bool pending);
 
+    // Whether every open route above the home lets the window close: each, top first, asks as its
+    // Escape or Back would while it holds unsaved input (see leave_check.h). The home's bill tabs
+    // keep their drafts and ask nothing. Without anything to ask, it answers true at once.
+    QCoro::Task<bool> allowsClosingWindow();
+
     int routeCount() const { return int(m_routes.size()); }
     // The content of the top route (the home when nothing is open).
     QWidget *topContent() const;

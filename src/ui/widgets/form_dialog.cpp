@@ -3,10 +3,12 @@
 #include "core/common/user_error_text.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/route_body_scroll_area.h"
+#include "platform/ui/route_layer.h"
 #include "ui/widgets/alert_label.h"
 #include "ui/widgets/app_text_field.h"
 #include "ui/widgets/busy_button.h"
 #include "ui/widgets/label_factory.h"
+#include "ui/widgets/stale_edit_offer.h"
 #include "ui/widgets/submit_guard.h"
 #include "ui/widgets/unsaved_input_guard.h"
 
@@ -44,6 +46,8 @@ FormDialog::FormDialog(Options options, QWidget *parent)
     m_error = new AlertLabel(theme, AppTheme::BodyMedium, m_fieldArea);
     m_error->setObjectName(options.errorName);
     column->addWidget(m_error);
+    m_staleOffer = new StaleEditOffer(m_fieldArea);
+    column->addWidget(m_staleOffer, 0, Qt::AlignLeft);
     // In a scroll area the column takes the viewport's width, so a vertical bar narrows the
     // fields instead of covering their right edge.
     if (options.fieldsWidth > 0 && !options.scrolls)
@@ -73,7 +77,7 @@ FormDialog::FormDialog(Options options, QWidget *parent)
     buttons->addWidget(m_primary);
     outer->addLayout(buttons);
     m_guard = new SubmitGuard(this, {m_primary});
-    new UnsavedInputGuard(m_fieldArea);
+    m_unsaved = new UnsavedInputGuard(m_fieldArea);
 }
 
 void FormDialog::submit()
@@ -104,9 +108,36 @@ void FormDialog::showError(const QString &text)
     });
 }
 
+void FormDialog::offerCurrentRecord(const QString &text, Json current, LoadCurrent load)
+{
+    showError(text);
+    m_staleOffer->offer(std::move(current), [this, load = std::move(load)](const Json &record) {
+        try {
+            load(record);
+        } catch (...) {
+            showError(userErrorText(std::current_exception()));
+            return;
+        }
+        showError(QString());
+        // What was loaded is what the dialog now holds unchanged.
+        m_unsaved->rebase();
+        if (QWidget *first = RouteLayer::firstControlIn(m_fieldArea))
+            first->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+void FormDialog::showSaveFailure(const QString &text, const std::optional<Json> &staleEditCurrent, LoadCurrent load)
+{
+    if (staleEditCurrent)
+        offerCurrentRecord(text, *staleEditCurrent, std::move(load));
+    else
+        showError(text);
+}
+
 QCoro::Task<> FormDialog::runSave()
 {
     QPointer<FormDialog> guard(this);
+    m_staleOffer->withdraw();
     m_cancel->setEnabled(false);
     bool saved = false;
     try {

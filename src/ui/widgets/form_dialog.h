@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/json.h"
 #include "ui/theme/app_theme.h"
 
 #include <QVariant>
@@ -7,12 +8,17 @@
 
 #include <qcorotask.h>
 
+#include <functional>
+#include <optional>
+
 class AlertLabel;
 class BusyButton;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
+class StaleEditOffer;
 class SubmitGuard;
+class UnsavedInputGuard;
 
 // The frame of a dialog that sends a form: the title, the fields (scrolling when taller than the
 // window), the error line under them, and "Cancel" beside the primary button at the foot.
@@ -24,7 +30,9 @@ class SubmitGuard;
 // error), and the caret goes to the first field in error. A save that closed it is said once, in a
 // snack bar a screen reader hears, in the words of Options::savedMessage (or setSavedMessage()):
 // every dialog gives them, but one whose opener says what the save made (from Options::result or
-// setResult()). Escape closes it as any dialog route,
+// setResult()). An edit refused because its record changed since the dialog read it says so in the
+// error line and offers the record as it now stands (offerCurrentRecord()), everything typed kept
+// until the user takes it. Escape closes it as any dialog route,
 // except while a save runs; while its fields hold something entered since it opened (a control
 // whose value no field shows gives it in enteredValueProperty), Escape asks first. It opens with
 // the caret in its first field.
@@ -81,6 +89,14 @@ protected:
     void setResult(QVariant result) { m_result = std::move(result); }
     // The error line under the fields, heard as it shows; an empty text hides it.
     void showError(const QString &text);
+    // Shows text (the refusal of an edit whose record changed since it was read) and, under it,
+    // "Load current version": pressed, load fills the fields from current, the record as it now
+    // stands, and the dialog then holds that as what it opened with.
+    using LoadCurrent = std::function<void(const Json &current)>;
+    void offerCurrentRecord(const QString &text, Json current, LoadCurrent load);
+    // The failure a save() reports: text, with the record's current version offered when
+    // staleEditCurrent (a controller's) holds one.
+    void showSaveFailure(const QString &text, const std::optional<Json> &staleEditCurrent, LoadCurrent load);
     QLabel *errorLine() const;
     QPushButton *cancelButton() const { return m_cancel; }
     BusyButton *primaryButton() const { return m_primary; }
@@ -93,6 +109,8 @@ private:
     QWidget *m_fieldArea = nullptr;
     QVBoxLayout *m_fields = nullptr;
     AlertLabel *m_error = nullptr;
+    StaleEditOffer *m_staleOffer = nullptr;
+    UnsavedInputGuard *m_unsaved = nullptr;
     QPushButton *m_cancel = nullptr;
     BusyButton *m_primary = nullptr;
     SubmitGuard *m_guard = nullptr;

@@ -45,6 +45,11 @@ UnsavedInputGuard::UnsavedInputGuard(QWidget *form, Question question)
         form->installEventFilter(this);
 }
 
+void UnsavedInputGuard::rebase()
+{
+    m_opened = enteredValues(m_owner);
+}
+
 bool UnsavedInputGuard::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_owner && event->type() == QEvent::Show && !m_opened) {

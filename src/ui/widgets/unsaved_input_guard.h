@@ -33,6 +33,10 @@ public:
     // against what they held when the form first showed.
     explicit UnsavedInputGuard(QWidget *form, Question question = formInput());
 
+    // A form filled anew (the current version of its record loaded): what its fields hold now is
+    // what it opened with.
+    void rebase();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -17,6 +17,10 @@ namespace {
 
 const std::string emptyPage = R"({"items":[],"total":0})";
 const std::string summaryJson = R"({"totalBalance":100,"byType":{"CASH":100},"accounts":[]})";
+const std::string movedIn = R"({"id":"t1","accountId":"acc_1","amount":500,"resultingBalance":600,)"
+                            R"("type":"TRANSFER_IN","note":null,"createdAt":"2025-03-31T20:00:00.000Z"})";
+// A transfer's reply: the movement out and the one in.
+const std::string transferReply = R"({"from":)" + movedIn + R"(,"to":)" + movedIn + "}";
 
 QStringList names(const AccountController &controller)
 {
@@ -147,14 +151,15 @@ void AccountControllerTest::mutationAfterwardsReloads()
     AccountController controller(f.repository, f.auth);
     runTask(controller.load());
     f.server.onJson("POST", "/accounts/transfer", mutationStatus,
-                    mutationStatus == 201 ? QByteArray("{}") : QByteArray(R"({"message":"Amount must be greater than 0"})"));
+                    mutationStatus == 201 ? QByteArray::fromStdString(transferReply)
+                                          : QByteArray(R"({"message":"Amount must be greater than 0"})"));
     serveLoads(f, "After");
     if (reloadStatus != 200)
         f.server.onJson("GET", "/accounts", reloadStatus, R"({"message":"Reload failed"})");
     f.server.clearRequests();
     QSignalSpy changed(&controller, &AccountController::changed);
     const auto outcome =
-        runTask(controller.transfer(QStringLiteral("acc_1"), QStringLiteral("acc_2"), 500, QString()));
+        runTask(controller.transfer(QStringLiteral("acc_1"), QStringLiteral("acc_2"), 500, QString(), QStringLiteral("k1")));
     QCOMPARE(*outcome.value, answer);
     QCOMPARE(controller.error().value_or(QString()), error);
     QCOMPARE(int(f.server.requestCount()), 1 + 3 * loads);

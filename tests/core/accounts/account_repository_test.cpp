@@ -39,26 +39,27 @@ QCoro::Task<> summary(AccountRepository r, QString t)
 }
 QCoro::Task<> transferWithoutNote(AccountRepository r, QString t)
 {
-    co_await r.transfer(t, QStringLiteral("acc_1"), QStringLiteral("acc_2"), 500, QString());
+    co_await r.transfer(t, QStringLiteral("acc_1"), QStringLiteral("acc_2"), 500, QString(), QStringLiteral("k1"));
 }
 QCoro::Task<> transferWithNote(AccountRepository r, QString t)
 {
-    co_await r.transfer(t, QStringLiteral("acc_1"), QStringLiteral("acc_2"), 12.5, QStringLiteral("rent"));
+    co_await r.transfer(t, QStringLiteral("acc_1"), QStringLiteral("acc_2"), 12.5, QStringLiteral("rent"), QStringLiteral("k1"));
 }
 QCoro::Task<> withdrawal(AccountRepository r, QString t)
 {
-    co_await r.createManualTransaction(t, QStringLiteral("acc_1"), ManualTransactionType::withdrawal, 300, QString());
+    co_await r.createManualTransaction(t, QStringLiteral("acc_1"), ManualTransactionType::withdrawal, 300, QString(),
+                                       QStringLiteral("k1"));
 }
 QCoro::Task<> capitalWithNote(AccountRepository r, QString t)
 {
     co_await r.createManualTransaction(t, QStringLiteral("acc_1"), ManualTransactionType::capitalIn, 12.5,
-                                       QStringLiteral("rent"));
+                                       QStringLiteral("rent"), QStringLiteral("k1"));
 }
 QCoro::Task<> updateBank(AccountRepository r, QString t)
 {
     AccountInput input{QStringLiteral("HDFC"), QStringLiteral("BANK"), QStringLiteral("HDFC Bank"), std::nullopt,
                        QString(), QStringLiteral("Pune"), std::nullopt};
-    co_await r.update(t, QStringLiteral("acc 1"), input);
+    co_await r.update(t, QStringLiteral("acc 1"), input, 4);
 }
 
 const char *const cashJson = R"({"id":"acc_1","name":"Cash","type":"CASH","bankName":null,)"
@@ -66,6 +67,8 @@ const char *const cashJson = R"({"id":"acc_1","name":"Cash","type":"CASH","bankN
 const char *const movementJson = R"({"id":"t1","accountId":"acc_1","accountType":"CASH","amount":-300,)"
                                  R"("resultingBalance":900,"type":"WITHDRAWAL","note":null,)"
                                  R"("createdAt":"2025-03-31T20:00:00.000Z","accountName":"Cash"})";
+// What a transfer makes: the movement out and the one in.
+const std::string transferJson = std::string(R"({"from":)") + movementJson + R"(,"to":)" + movementJson + "}";
 
 } // namespace
 
@@ -162,7 +165,7 @@ void AccountRepositoryTest::postBodies()
     AccountFixture f;
     f.server.setFallback([](const httplib::Request &req, httplib::Response &res) {
         if (req.path == "/accounts/transfer")
-            AccountFixture::reply(res, 201, "{}");
+            AccountFixture::reply(res, 201, transferJson);
         else if (req.path.find("/transactions") != std::string::npos)
             AccountFixture::reply(res, 201, movementJson);
         else

@@ -5,8 +5,10 @@
 #include "core/api/query_string.h"
 #include "core/api/resilient_client_io.h"
 #include "core/api/shared_network_access.h"
+#include "core/api/stale_record_error.h"
 #include "core/api/type_error.h"
 #include "core/api/url_encoding.h"
+#include "core/common/user_error_text.h"
 
 #include "support/manual_clock.h"
 #include "support/refusing_port.h"
@@ -287,6 +289,39 @@ private Q_SLOTS:
         QCOMPARE(error->message(), message);
         QCOMPARE(error->statusCode(), status);
         QCOMPARE(m_server->requestCount(), 1); // nothing retried
+    }
+
+    // An edit goes with the version its record was read at; refused because the record changed
+    // since, it raises StaleRecordError with the record as it now stands. A 409 without one is an
+    // ordinary refusal.
+    void aStaleEditCarriesTheCurrentRecord()
+    {
+        m_server->on(QStringLiteral("PATCH"), QStringLiteral("/customers/cus_5"), [](const httplib::Request &req, httplib::Response &res) {
+            res.status = 409;
+            if (req.get_header_value("If-Match") == "\"7\"")
+                res.set_content(R"({"message":"Changed meanwhile","current":{"id":"cus_5","version":9}})", "application/json");
+            else
+                res.set_content(R"({"message":"Busy"})", "application/json");
+        });
+        const auto stale = runTask(api().patch(QStringLiteral("/customers/cus_5"), Json::object(), QStringLiteral("t"), 7));
+        const auto error = stale.errorAs<StaleRecordError>();
+        QVERIFY2(error, qPrintable(stale.errorText()));
+        QCOMPARE(error->message(), QStringLiteral("Changed meanwhile"));
+        QCOMPARE(error->statusCode(), 409);
+        QCOMPARE(error->current()["version"].get<int>(), 9);
+        QVERIFY(currentRecordOfStaleEdit(stale.error)->value("id", "") == "cus_5");
+        // Sent again as it stands it would meet the same record: no "Try again" is offered.
+        QVERIFY(isRefusal(stale.error));
+        // Each edit has a key of its own, for the network layer's own resend to be answered as it.
+        const QByteArray firstKey = m_server->lastRequest().header("Idempotency-Key");
+        QVERIFY(!firstKey.isEmpty());
+
+        const auto plain = runTask(api().patch(QStringLiteral("/customers/cus_5"), Json::object(), QStringLiteral("t")));
+        QVERIFY(!plain.errorAs<StaleRecordError>());
+        QCOMPARE(plain.errorAs<ApiException>()->statusCode(), 409);
+        QVERIFY(m_server->lastRequest().header("If-Match").isEmpty());
+        QVERIFY(!m_server->lastRequest().header("Idempotency-Key").isEmpty());
+        QVERIFY(m_server->lastRequest().header("Idempotency-Key") != firstKey);
     }
 
     // A 401 that asks for credentials must still reach the caller as a reply, so that the

@@ -98,21 +98,21 @@ void BarcodeRecordsTest::requests_data()
     QTest::newRow("free only") << BarcodeCall([](const BarcodeRepository &r) { return ignoring(r.list("t", true)); })
                                << "GET /barcodes?unlinked=true" << QByteArray();
     QTest::newRow("create: empty text sends no value")
-        << BarcodeCall([](const BarcodeRepository &r) { return ignoring(r.create("t", QString())); }) << "POST /barcodes"
+        << BarcodeCall([](const BarcodeRepository &r) { return ignoring(r.create("t", QString(), "k1")); }) << "POST /barcodes"
         << QByteArray("{}");
-    QTest::newRow("create: none") << BarcodeCall([](const BarcodeRepository &r) { return ignoring(r.create("t", std::nullopt)); })
+    QTest::newRow("create: none") << BarcodeCall([](const BarcodeRepository &r) { return ignoring(r.create("t", std::nullopt, "k1")); })
                                   << "POST /barcodes" << QByteArray("{}");
     QTest::newRow("create: a value")
-        << BarcodeCall([](const BarcodeRepository &r) { return ignoring(r.create("t", QStringLiteral("AB 12"))); })
+        << BarcodeCall([](const BarcodeRepository &r) { return ignoring(r.create("t", QStringLiteral("AB 12"), "k1")); })
         << "POST /barcodes" << QByteArray(R"({"value":"AB 12"})");
     QTest::newRow("update: id encoded as a segment")
         << BarcodeCall([](const BarcodeRepository &r) { return ignoring(r.update("t", "b/1", "99")); })
         << "PATCH /barcodes/b%2F1" << QByteArray(R"({"value":"99"})");
     QTest::newRow("delete") << BarcodeCall([](const BarcodeRepository &r) { return r.remove("t", "b 1"); })
                             << "DELETE /barcodes/b%201" << QByteArray();
-    QTest::newRow("connect") << BarcodeCall([](const BarcodeRepository &r) { return ignoring(r.connect("t", "b1", "p1")); })
+    QTest::newRow("connect") << BarcodeCall([](const BarcodeRepository &r) { return ignoring(r.connect("t", "b1", "p1", "k1")); })
                              << "POST /barcodes/b1/connect" << QByteArray(R"({"productId":"p1"})");
-    QTest::newRow("disconnect") << BarcodeCall([](const BarcodeRepository &r) { return ignoring(r.disconnect("t", "b1")); })
+    QTest::newRow("disconnect") << BarcodeCall([](const BarcodeRepository &r) { return ignoring(r.disconnect("t", "b1", "k1")); })
                                 << "POST /barcodes/b1/disconnect" << QByteArray("{}");
 }
 
@@ -142,7 +142,7 @@ void BarcodeRecordsTest::changeReloadsBeforeReportingSuccess()
         *linked = true;
         res.set_content(linkedJson.toStdString(), "application/json");
     });
-    const auto outcome = runTask(f.controller->connectBarcode("b1", "p1"));
+    const auto outcome = runTask(f.controller->connectBarcode("b1", "p1", "k1"));
     QCOMPARE(outcome.value, std::optional<bool>(true));
     // Reloaded before the answer: the entry already names its product.
     QCOMPARE(f.controller->barcodes().front().productName, std::optional<QString>(QStringLiteral("Tea")));
@@ -154,7 +154,7 @@ void BarcodeRecordsTest::failedChangeLeavesTheList()
     BarcodeRecordsFixture f;
     f.server.onJson("POST", "/barcodes/b1/connect", 422, R"({"message":"Tea already has a barcode"})");
     const QList<BarcodeEntry> before = f.controller->barcodes();
-    const auto outcome = runTask(f.controller->connectBarcode("b1", "p1"));
+    const auto outcome = runTask(f.controller->connectBarcode("b1", "p1", "k1"));
     QCOMPARE(outcome.value, std::optional<bool>(false));
     QCOMPARE(f.controller->error(), std::optional<QString>(QStringLiteral("Tea already has a barcode")));
     QCOMPARE(f.controller->barcodes(), before);

@@ -148,11 +148,11 @@ void BillingRepositoryTest::requests()
     else if (operation == "create")
         check(runTask(f.repository.create(token, oneLine(10), QStringLiteral("key-1"))));
     else if (operation == "update")
-        check(runTask(f.repository.update(token, id, UpdateBillInput{oneLine(10), QStringLiteral("Typo")})));
+        check(runTask(f.repository.update(token, id, UpdateBillInput{oneLine(10), QStringLiteral("Typo")}, 3)));
     else if (operation == "applyCreditNote")
-        check(runTask(f.repository.applyCreditNote(token, id, ApplyCreditNoteInput{"cn_1", 5})));
+        check(runTask(f.repository.applyCreditNote(token, id, ApplyCreditNoteInput{"cn_1", 5}, QStringLiteral("key-1"))));
     else if (operation == "sendReminder")
-        check(runTask(f.repository.sendReminder(token, id)));
+        check(runTask(f.repository.sendReminder(token, id, QStringLiteral("key-1"))));
     else if (operation == "recordPayment")
         check(runTask(f.repository.recordPayment(token, id, RecordBillPaymentInput{"acc_cash", 5, QString()},
                                                  QStringLiteral("key-1"))));
@@ -162,9 +162,15 @@ void BillingRepositoryTest::requests()
     QCOMPARE(request.target, target);
     QCOMPARE(request.body, body);
     QCOMPARE(request.header("Authorization"), QByteArray("Bearer tok"));
-    // Only what makes a document carries the action's key.
-    const bool creates = operation == "create" || operation == "recordPayment";
-    QCOMPARE(request.header("Idempotency-Key"), creates ? QByteArray("key-1") : QByteArray());
+    // What makes a record goes with its action's key, an edit with a key of its own; reads, a
+    // preview and a delete go without. An edit goes with the version the bill was read at.
+    const bool creates = operation == "create" || operation == "recordPayment" || operation == "applyCreditNote"
+                         || operation == "sendReminder";
+    if (operation == "update")
+        QVERIFY(!request.header("Idempotency-Key").isEmpty());
+    else
+        QCOMPARE(request.header("Idempotency-Key"), creates ? QByteArray("key-1") : QByteArray());
+    QCOMPARE(request.header("If-Match"), operation == "update" ? QByteArray("\"3\"") : QByteArray());
 }
 
 void BillingRepositoryTest::nonFiniteNumbersAreNeverSent()

@@ -106,10 +106,10 @@ private Q_SLOTS:
         QTest::newRow("tree") << CategoryCall([](const CategoryRepository &r) { return ignoring(r.getTree("t")); })
                               << "GET /categories" << QByteArray();
         QTest::newRow("top level: name only")
-            << CategoryCall([](const CategoryRepository &r) { return ignoring(r.create("t", "Food")); }) << "POST /categories"
+            << CategoryCall([](const CategoryRepository &r) { return ignoring(r.create("t", "Food", std::nullopt, "k1")); }) << "POST /categories"
             << QByteArray(R"({"name":"Food"})");
         QTest::newRow("under a parent")
-            << CategoryCall([](const CategoryRepository &r) { return ignoring(r.create("t", "Snacks", QStringLiteral("c1"))); })
+            << CategoryCall([](const CategoryRepository &r) { return ignoring(r.create("t", "Snacks", QStringLiteral("c1"), "k1")); })
             << "POST /categories" << QByteArray(R"({"name":"Snacks","parentId":"c1"})");
         QTest::newRow("rename")
             << CategoryCall([](const CategoryRepository &r) { return ignoring(r.rename("t", "c/1", "Grocery")); })
@@ -193,7 +193,7 @@ private Q_SLOTS:
         f.server.onJson("POST", "/categories", 201, R"({"id":"c7","name":"Dairy","parentId":"c1"})");
         f.server.onJson("PATCH", "/categories/c1", 200, R"({"id":"c1","name":"Food","parentId":null})");
         f.server.onJson("DELETE", "/categories/c1", 204, "");
-        QCoro::Task<bool> task = which == 0 ? f.controller->createCategory(QStringLiteral("Dairy"), QStringLiteral("c1"))
+        QCoro::Task<bool> task = which == 0 ? f.controller->createCategory(QStringLiteral("Dairy"), QStringLiteral("c1"), QStringLiteral("k1"))
             : which == 1                    ? f.controller->renameCategory(QStringLiteral("c1"), QStringLiteral("Food"))
                                             : f.controller->deleteCategory(QStringLiteral("c1"));
         const auto outcome = runTask(std::move(task));

@@ -77,11 +77,11 @@ void CustomerRepositoryTest::requestsGoWhereTheyShould_data()
     QTest::newRow("one customer, id encoded")
         << CustomerCall([](const CustomerRepository &r) { return ignoring(r.getOne("t", QStringLiteral("c/1"))); }) << "GET"
         << QByteArray("/customers/c%2F1") << QByteArray();
-    QTest::newRow("create") << CustomerCall([](const CustomerRepository &r) { return ignoring(r.create("t", sampleCustomerInput())); })
+    QTest::newRow("create") << CustomerCall([](const CustomerRepository &r) { return ignoring(r.create("t", sampleCustomerInput(), "k1")); })
                             << "POST" << QByteArray("/customers")
                             << QByteArray(R"({"name":"Asha","address":"Pune"})");
     QTest::newRow("update leaves an emptied phone out")
-        << CustomerCall([](const CustomerRepository &r) { return ignoring(r.update("t", QStringLiteral("c 1"), sampleCustomerInput())); })
+        << CustomerCall([](const CustomerRepository &r) { return ignoring(r.update("t", QStringLiteral("c 1"), sampleCustomerInput(), 2)); })
         << "PATCH" << QByteArray("/customers/c%201") << QByteArray(R"({"name":"Asha","address":"Pune"})");
     QTest::newRow("delete") << CustomerCall([](const CustomerRepository &r) { return r.remove("t", QStringLiteral("c1")); })
                             << "DELETE" << QByteArray("/customers/c1") << QByteArray();
@@ -127,7 +127,7 @@ void CustomerRepositoryTest::failuresReachTheCaller()
 {
     CustomerRepositoryFixture f;
     f.server.onJson("POST", "/customers", 422, R"({"message":"GSTIN must be 15 letters and digits"})");
-    const auto refused = runTask(f.repository.create("t", sampleCustomerInput()));
+    const auto refused = runTask(f.repository.create("t", sampleCustomerInput(), "k1"));
     QCOMPARE(refused.errorAs<ApiException>()->message(), QStringLiteral("GSTIN must be 15 letters and digits"));
     QCOMPARE(refused.errorAs<ApiException>()->statusCode(), 422);
 

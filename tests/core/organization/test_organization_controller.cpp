@@ -164,7 +164,7 @@ private Q_SLOTS:
 
         auto selecting = startTask(controller->selectOrganization(QStringLiteral("org_a")));
         QTRY_COMPARE(held.waiting(), 1);
-        const auto created = runTask(controller->createShop(named(QStringLiteral("Other"))));
+        const auto created = runTask(controller->createShop(named(QStringLiteral("Other")), QStringLiteral("key-1")));
         QVERIFY(created.value == std::optional(false));
         runTask(controller->selectOrganization(QStringLiteral("org_b")));
         QVERIFY(controller->isBusy());
@@ -185,7 +185,7 @@ private Q_SLOTS:
         s.listJson = StoreServer::list({"new"});
         s.server.clearRequests();
 
-        const auto created = runTask(controller->createShop(named(QStringLiteral("New Shop"))));
+        const auto created = runTask(controller->createShop(named(QStringLiteral("New Shop")), QStringLiteral("key-1")));
         QVERIFY(created.value == std::optional(true));
         QCOMPARE(controller->status(), OrganizationStatus::Ready);
         QCOMPARE(controller->organization()->id, QStringLiteral("new"));
@@ -216,7 +216,7 @@ private Q_SLOTS:
         s.listStatus = listFails ? 500 : 200;
         s.selectStatus[QStringLiteral("new")] = 500;
 
-        const auto created = runTask(controller->createShop(named(QStringLiteral("New Shop"))));
+        const auto created = runTask(controller->createShop(named(QStringLiteral("New Shop")), QStringLiteral("key-1")));
         QVERIFY(created.value == std::optional(true));
         QCOMPARE(controller->status(), OrganizationStatus::NeedsSelection);
         QCOMPARE(controller->errorMessage().value_or(QString()), QStringLiteral("Exchange refused"));
@@ -232,7 +232,7 @@ private Q_SLOTS:
         s.signIn();
         auto controller = s.makeController();
         runTask(controller->loadMine());
-        const auto created = runTask(controller->createShop(named(QStringLiteral("New Shop"))));
+        const auto created = runTask(controller->createShop(named(QStringLiteral("New Shop")), QStringLiteral("key-1")));
         QVERIFY(created.value == std::optional(false));
         QCOMPARE(controller->status(), OrganizationStatus::None);
         QCOMPARE(controller->errorMessage().value_or(QString()), QStringLiteral("GSTIN is not valid"));

@@ -72,11 +72,11 @@ void SupplierRepositoryTest::requestsGoWhereTheyShould_data()
     QTest::newRow("list does not trim")
         << SupplierCall([](const SupplierRepository &r) { return ignoring(r.list("t", QStringLiteral("  "))); }) << "GET"
         << QByteArray("/suppliers?search=++") << QByteArray();
-    QTest::newRow("create") << SupplierCall([](const SupplierRepository &r) { return ignoring(r.create("t", editedInput())); })
+    QTest::newRow("create") << SupplierCall([](const SupplierRepository &r) { return ignoring(r.create("t", editedInput(), "k1")); })
                             << "POST" << QByteArray("/suppliers")
                             << QByteArray(R"({"name":"Deccan","gstin":"27AADCD4521K1ZP","address":"Pune"})");
     QTest::newRow("update leaves an emptied phone out")
-        << SupplierCall([](const SupplierRepository &r) { return ignoring(r.update("t", QStringLiteral("s 1"), editedInput())); })
+        << SupplierCall([](const SupplierRepository &r) { return ignoring(r.update("t", QStringLiteral("s 1"), editedInput(), 2)); })
         << "PATCH" << QByteArray("/suppliers/s%201")
         << QByteArray(R"({"name":"Deccan","gstin":"27AADCD4521K1ZP","address":"Pune"})");
     QTest::newRow("delete, id encoded")

@@ -232,7 +232,7 @@ private Q_SLOTS:
         f.server.clearRequests();
         QSignalSpy changed(f.controller.get(), &ProductController::changed);
 
-        const auto outcome = runTask(f.controller->createUnit(QStringLiteral("KG")));
+        const auto outcome = runTask(f.controller->createUnit(QStringLiteral("KG"), QStringLiteral("k1")));
 
         QCOMPARE(*outcome.value, false);
         QCOMPARE(f.controller->error(), QStringLiteral("Unit kg already exists"));
@@ -266,10 +266,11 @@ private Q_SLOTS:
         f.server.onJson("GET", "/units", 200, R"([{"id":"u1","name":"kg"}])");
         f.server.clearRequests();
 
-        QCoro::Task<bool> task = which == 0 ? f.controller->createUnit(QStringLiteral("dozen"))
+        const ProductInput maggi = ProductInput::quick(QStringLiteral("Maggi"), 10, 14);
+        QCoro::Task<bool> task = which == 0 ? f.controller->createUnit(QStringLiteral("dozen"), QStringLiteral("k1"))
             : which == 1                    ? f.controller->deleteProduct(QStringLiteral("p/1"))
-            : which == 2 ? f.controller->createProduct(ProductInput::quick(QStringLiteral("Maggi"), 10, 14))
-                         : f.controller->updateProduct(QStringLiteral("p1"), ProductInput::quick(QStringLiteral("Maggi"), 10, 14));
+            : which == 2                    ? f.controller->createProduct(maggi, QStringLiteral("k2"))
+                                            : f.controller->updateProduct(QStringLiteral("p1"), maggi, 3);
         const auto outcome = runTask(std::move(task));
 
         QCOMPARE(*outcome.value, true);

@@ -226,11 +226,11 @@ private Q_SLOTS:
             << ProductCall([](const ProductRepository &r) { return ignoring(r.findByBarcode("t", QStringLiteral("AB 12/3"))); })
             << "GET" << QByteArray("/products/by-barcode/AB%2012%2F3") << QByteArray();
         QTest::newRow("create")
-            << ProductCall([](const ProductRepository &r) { return ignoring(r.create("t", ProductInput::quick("Maggi", 10, 14))); })
+            << ProductCall([](const ProductRepository &r) { return ignoring(r.create("t", ProductInput::quick("Maggi", 10, 14), "k1")); })
             << "POST" << QByteArray("/products")
             << QByteArray(R"({"name":"Maggi","purchasePrice":10.0,"sellingPrice":14.0})");
         QTest::newRow("update")
-            << ProductCall([](const ProductRepository &r) { return ignoring(r.update("t", "p/1", ProductInput::quick("Maggi", 10, 14))); })
+            << ProductCall([](const ProductRepository &r) { return ignoring(r.update("t", "p/1", ProductInput::quick("Maggi", 10, 14), 7)); })
             << "PATCH" << QByteArray("/products/p%2F1")
             << QByteArray(R"({"name":"Maggi","purchasePrice":10.0,"sellingPrice":14.0})");
         QTest::newRow("delete")
@@ -240,7 +240,7 @@ private Q_SLOTS:
             << ProductCall([](const ProductRepository &r) { return ignoring(r.listUnits("t")); })
             << "GET" << QByteArray("/units") << QByteArray();
         QTest::newRow("create unit")
-            << ProductCall([](const ProductRepository &r) { return ignoring(r.createUnit("t", "dozen")); })
+            << ProductCall([](const ProductRepository &r) { return ignoring(r.createUnit("t", "dozen", "k1")); })
             << "POST" << QByteArray("/units") << QByteArray(R"({"name":"dozen"})");
         QTest::newRow("delete unit")
             << ProductCall([](const ProductRepository &r) { return r.deleteUnit("t", "u1"); })
@@ -249,7 +249,7 @@ private Q_SLOTS:
             << ProductCall([](const ProductRepository &r) { return ignoring(r.listStockLedger("t", "p/1")); })
             << "GET" << QByteArray("/products/p%2F1/stock") << QByteArray();
         QTest::newRow("adjustment")
-            << ProductCall([](const ProductRepository &r) { return ignoring(r.adjustStock("t", "p1", -2.5, "damage")); })
+            << ProductCall([](const ProductRepository &r) { return ignoring(r.adjustStock("t", "p1", -2.5, "damage", "k1")); })
             << "POST" << QByteArray("/products/p1/stock/adjustments") << QByteArray(R"({"change":-2.5,"note":"damage"})");
     }
 

@@ -387,14 +387,14 @@ void PurchaseEntryControllerTest::quickCreateSendsThreeKeysAndAddsOne()
     PurchaseEntryControllerFixture f;
     f.server.onJson("POST", "/products", 201,
                     R"({"id":"prd_9","name":"bolt","sellingPrice":15,"purchasePrice":12.5,"stockQty":0,"isActive":true,"isLowStock":false,"isNegativeStock":false})");
-    QVERIFY(runTask(f.controller->createProduct(QStringLiteral("bolt"), 12.5, 15)).value.value_or(false));
+    QVERIFY(runTask(f.controller->createProduct(QStringLiteral("bolt"), 12.5, 15, QStringLiteral("k1"))).value.value_or(false));
     QCOMPARE(f.server.lastRequest().body, QByteArray(R"({"name":"bolt","purchasePrice":12.5,"sellingPrice":15.0})"));
     QCOMPARE(f.controller->cart().size(), 1);
     QCOMPARE(f.controller->cart().first().quantity, 1.0);
     QCOMPARE(f.controller->cart().first().purchaseRate, 12.5);
 
     f.server.onJson("POST", "/products", 422, R"({"message":"A product named bolt exists."})");
-    QVERIFY(!runTask(f.controller->createProduct(QStringLiteral("bolt"), 12.5, 15)).value.value_or(true));
+    QVERIFY(!runTask(f.controller->createProduct(QStringLiteral("bolt"), 12.5, 15, QStringLiteral("k1"))).value.value_or(true));
     QCOMPARE(f.controller->errorMessage(), std::optional(QStringLiteral("A product named bolt exists.")));
 }
 

@@ -128,7 +128,7 @@ private Q_SLOTS:
         server.onJson("POST", "/tax-rules", 201,
                       R"({"id":"r9","scope":"STORE_DEFAULT","cgstPercent":0,"sgstPercent":0,"igstPercent":0})");
         const TaxRepository repository(ApiClient(createResilientClient(), server.baseUrl()));
-        const auto outcome = runTask(repository.createRule(QStringLiteral("t"), input));
+        const auto outcome = runTask(repository.createRule(QStringLiteral("t"), input, QStringLiteral("k1")));
         QVERIFY2(!outcome.failed(), qPrintable(outcome.errorText()));
         QCOMPARE(server.lastRequest().body, body);
     }
@@ -179,7 +179,7 @@ private Q_SLOTS:
         QVERIFY(groups.value->isEmpty());
         runTask(repository.deleteRule(QStringLiteral("t"), QStringLiteral("r/1")));
         runTask(repository.deleteGroup(QStringLiteral("t"), QStringLiteral("g 1")));
-        runTask(ignoring(repository.createGroup(QStringLiteral("t"), QStringLiteral("Sweets"))));
+        runTask(ignoring(repository.createGroup(QStringLiteral("t"), QStringLiteral("Sweets"), QStringLiteral("k1"))));
         QStringList sent;
         for (const RecordedRequest &request : server.requests())
             sent << request.method + QLatin1Char(' ') + QString::fromUtf8(request.target);
@@ -245,7 +245,7 @@ private Q_SLOTS:
         TaxFixture f;
         f.server.onJson("POST", "/tax-groups", 201, R"({"id":"g3","name":"Toys"})");
         f.server.onJson("GET", "/tax-rules", 500, R"({"message":"Reload failed"})");
-        const auto outcome = runTask(f.controller->createGroup(QStringLiteral("Toys")));
+        const auto outcome = runTask(f.controller->createGroup(QStringLiteral("Toys"), QStringLiteral("k1")));
         QCOMPARE(*outcome.value, true);
         QCOMPARE(f.targets(), QStringList({"POST /tax-groups", "GET /tax-groups", "GET /tax-rules"}));
         QCOMPARE(f.controller->errorMessage(), QStringLiteral("Reload failed"));

@@ -292,7 +292,7 @@ void AccountRoutesTest::transferEndToEnd()
     const double cashBefore = controller.accounts().at(0).balance;
     const double chequeBefore = controller.accounts().at(3).balance;
     const auto outcome = runTask(controller.transfer(QStringLiteral("acc_cash"), QStringLiteral("acc_cheque"), 500,
-                                                     QStringLiteral("Deposit")));
+                                                     QStringLiteral("Deposit"), QStringLiteral("k1")));
     QVERIFY(*outcome.value);
     QVERIFY(!controller.error());
     QCOMPARE(controller.accounts().at(0).balance, cashBefore - 500);

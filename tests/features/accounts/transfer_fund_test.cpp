@@ -30,6 +30,10 @@ std::string accounts(int n)
 
 const std::string summary = R"({"totalBalance":0,"byType":{},"accounts":[]})";
 
+// What a transfer made, as the back-end answers it: the movement out and the one in.
+const std::string transferred = "{\"from\":" + F::movement("-250", "TRANSFER_OUT", "Cash") + ",\"to\":"
+                                + F::movement("250", "TRANSFER_IN", "HDFC") + "}";
+
 struct TransferFixture : F {
     explicit TransferFixture(const char *level = "MANAGE")
         : F(level)
@@ -148,7 +152,7 @@ void TransferFundTest::successEmptiesFieldsAndKeepsChoices()
     f.server.on("POST", "/accounts/transfer", [&f](const httplib::Request &, httplib::Response &res) {
         f.gate.wait();
         res.status = 201;
-        res.set_content("{}", "application/json");
+        res.set_content(transferred, "application/json");
     });
     f.field("amountField")->setText(QStringLiteral(" 500 "));
     f.button()->click();
@@ -218,7 +222,7 @@ void TransferFundTest::enterSubmits()
     TransferFixture f;
     f.serve(accounts(2), R"({"items":[],"total":0})", summary);
     f.open();
-    f.server.onJson("POST", "/accounts/transfer", 201, "{}");
+    f.server.onJson("POST", "/accounts/transfer", 201, QByteArray::fromStdString(transferred));
     f.field("amountField")->setText(QStringLiteral("250"));
     QLineEdit *edit = f.field(field.toLatin1().constData())->lineEdit();
     edit->setFocus();
@@ -267,7 +271,7 @@ void TransferFundTest::accountDeletedBehindTheScreen()
         bodies->append(QByteArray::fromStdString(req.body));
         const bool gone = req.body.find("acc_3") != std::string::npos;
         res.status = gone ? 404 : 201;
-        res.set_content(gone ? R"({"message":"Account not found."})" : "{}", "application/json");
+        res.set_content(gone ? R"({"message":"Account not found."})" : transferred, "application/json");
     });
     f.field("amountField")->setText(QStringLiteral("250"));
     f.button()->click();

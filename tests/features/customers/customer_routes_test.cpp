@@ -15,6 +15,7 @@
 #include "features/customers/party_ledger_list_model.h"
 #include "features/customers/party_ledger_sheet.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -231,6 +232,29 @@ void CustomerRoutesTest::searchHitsAreTheStoresCustomers()
     QVERIFY(hits[0]["id"] == "cus_3");
 }
 
+namespace {
+
+// Searches the screen's list for text, to one row.
+void searchFor(CustomersScreen *screen, const QString &text)
+{
+    auto *search = screen->findChild<QLineEdit *>(QStringLiteral("customerSearchField"));
+    search->setText(text);
+    QTest::keyClick(search, Qt::Key_Return);
+    QTRY_COMPARE(screen->model()->rowCount(), 1);
+}
+
+// The edit dialog its first row's pencil opens.
+PartyFormDialog *editFirstRow(CustomersSession &session, CustomersScreen *screen)
+{
+    QListView *list = screen->listView();
+    const QRect pencil =
+        screen->cardDelegate()->actionRect(list->visualRect(screen->model()->index(0)), PartyCardDelegate::Action::Edit);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, pencil.center());
+    return qobject_cast<PartyFormDialog *>(session.navigator()->topContent());
+}
+
+} // namespace
+
 void CustomerRoutesTest::editClearingThePhoneEndToEnd()
 {
     CustomerBackend b;
@@ -242,16 +266,10 @@ void CustomerRoutesTest::editClearingThePhoneEndToEnd()
     QCOMPARE(screen->controller()->total(), 60);
     QCOMPARE(screen->model()->rowCount(), 50);
 
-    screen->findChild<QLineEdit *>(QStringLiteral("customerSearchField"))->setText(QStringLiteral(" kiran "));
-    QTest::keyClick(screen->findChild<QLineEdit *>(QStringLiteral("customerSearchField")), Qt::Key_Return);
-    QTRY_COMPARE(screen->model()->rowCount(), 1);
+    searchFor(screen, QStringLiteral(" kiran "));
     QCOMPARE(screen->model()->partyAt(0).phone, std::optional(QStringLiteral("9822011002")));
 
-    QListView *list = screen->listView();
-    const QRect pencil =
-        screen->cardDelegate()->actionRect(list->visualRect(screen->model()->index(0)), PartyCardDelegate::Action::Edit);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, pencil.center());
-    auto *dialog = qobject_cast<PartyFormDialog *>(session.navigator()->topContent());
+    auto *dialog = editFirstRow(session, screen);
     QVERIFY(dialog);
     dialog->findChild<AppTextField *>(QStringLiteral("phoneField"))->setText(QString());
     dialog->findChild<QPushButton *>(QStringLiteral("saveButton"))->click();
@@ -261,6 +279,46 @@ void CustomerRoutesTest::editClearingThePhoneEndToEnd()
     QCOMPARE(screen->model()->partyAt(0).name, QStringLiteral("Kiran Stores"));
     QVERIFY(!screen->model()->partyAt(0).phone);
     QCOMPARE(screen->model()->data(screen->model()->index(0), PartyListModel::SubtitleRole).toString(), QString());
+}
+
+// Someone else saves the customer while the edit is open: the save is refused, says so, keeps what
+// was typed and offers the customer as it now is; loaded, it is saved over that.
+void CustomerRoutesTest::staleEditKeepsTheTypedInputAndOffersTheCurrentCustomer()
+{
+    CustomerBackend b;
+    CustomersSession session(b.baseUrl());
+    session.signIn(QStringLiteral("signin"), QStringLiteral("org_1"));
+    auto *screen = new CustomersScreen(session.store());
+    session.show(screen);
+    QTRY_VERIFY(screen->controller() && !screen->controller()->isLoading());
+    searchFor(screen, QStringLiteral("kiran"));
+    const std::string id = screen->model()->partyAt(0).id.toStdString();
+    auto *dialog = editFirstRow(session, screen);
+    QVERIFY(dialog);
+    QCOMPARE(b.send("PATCH", "/customers/" + id, Json{{"name", "Kiran Stores"}, {"phone", "9000000000"}})->status, 200);
+
+    auto *phone = dialog->findChild<AppTextField *>(QStringLiteral("phoneField"));
+    phone->setText(QStringLiteral("9811111111"));
+    dialog->findChild<QPushButton *>(QStringLiteral("saveButton"))->click();
+    auto *load = dialog->findChild<QPushButton *>(QStringLiteral("loadCurrentVersionButton"));
+    QTRY_VERIFY(load->isVisibleTo(dialog));
+    QCOMPARE(session.navigator()->topContent(), dialog);
+    QVERIFY(dialog->findChild<QLabel *>(QStringLiteral("customerFormError"))
+                ->text()
+                .contains(QStringLiteral("changed this record after you opened it")));
+    QCOMPARE(phone->text(), QStringLiteral("9811111111"));
+    QVERIFY(parsed(b.get("/customers/" + id))["phone"] == "9000000000");
+
+    load->click();
+    QCOMPARE(phone->text(), QStringLiteral("9000000000"));
+    QVERIFY(!load->isVisibleTo(dialog));
+    QVERIFY(dialog->findChild<QLabel *>(QStringLiteral("customerFormError"))->text().isEmpty());
+    dialog->findChild<AppTextField *>(QStringLiteral("addressField"))->setText(QStringLiteral("Market Yard, Pune"));
+    dialog->findChild<QPushButton *>(QStringLiteral("saveButton"))->click();
+    QTRY_COMPARE(session.navigator()->routeCount(), 1);
+    const Json saved = parsed(b.get("/customers/" + id));
+    QVERIFY(saved["phone"] == "9000000000");
+    QVERIFY(saved["address"] == "Market Yard, Pune");
 }
 
 namespace {

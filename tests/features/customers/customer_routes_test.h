@@ -15,6 +15,7 @@ private Q_SLOTS:
     void creditNotesOfACustomer();
     void searchHitsAreTheStoresCustomers();
     void editClearingThePhoneEndToEnd();
+    void staleEditKeepsTheTypedInputAndOffersTheCurrentCustomer();
     void ledgerListsBillsPaymentsAndCreditOldestFirst();
     void billSettlementsAreChecked_data();
     void billSettlementsAreChecked();

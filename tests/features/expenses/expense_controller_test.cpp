@@ -115,7 +115,7 @@ void ExpenseControllerTest::mutationWhoseReloadFailsAnswersTrue()
     ExpenseController controller(f.repository, f.auth);
     runTask(controller.load());
     f.server.onJson("GET", "/expenses", 503, R"({"message":"Try again shortly"})");
-    const auto outcome = runTask(controller.createCategory(QStringLiteral("Salary")));
+    const auto outcome = runTask(controller.createCategory(QStringLiteral("Salary"), QStringLiteral("key-1")));
     QCOMPARE(outcome.value, std::optional<bool>(true));
     QCOMPARE(controller.error(), QStringLiteral("Try again shortly"));
     QCOMPARE(controller.items().size(), 1);

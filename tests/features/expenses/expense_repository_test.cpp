@@ -24,7 +24,7 @@ QCoro::Task<> create(ExpenseRepository repository, ExpenseInput input)
 
 QCoro::Task<> update(ExpenseRepository repository, QString id, UpdateExpenseInput input)
 {
-    co_await repository.update(QStringLiteral("a1"), std::move(id), std::move(input));
+    co_await repository.update(QStringLiteral("a1"), std::move(id), std::move(input), 2);
 }
 
 QCoro::Task<> categories(ExpenseRepository repository)
@@ -34,7 +34,7 @@ QCoro::Task<> categories(ExpenseRepository repository)
 
 QCoro::Task<> createCategory(ExpenseRepository repository, QString name)
 {
-    co_await repository.createCategory(QStringLiteral("a1"), std::move(name));
+    co_await repository.createCategory(QStringLiteral("a1"), std::move(name), QStringLiteral("key-1"));
 }
 
 ExpenseInput rentOf5March()

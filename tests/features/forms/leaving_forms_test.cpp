@@ -3,6 +3,7 @@
 #include "forms_fixture.h"
 
 #include "support/test_main.h"
+#include "platform/ui/main_window.h"
 #include "ui/widgets/confirm_dialog.h"
 
 #include <QLabel>
@@ -16,6 +17,14 @@ QString question(FormsFixture &f)
 {
     auto *dialog = qobject_cast<ConfirmDialog *>(f.top());
     return dialog ? dialog->findChild<QLabel *>(QStringLiteral("dialogTitle"))->text() : QString();
+}
+
+// Types text into field by keys, the caret put there first.
+void typeInto(QWidget *field, const QString &text)
+{
+    field->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(field->hasFocus());
+    QTest::keyClicks(field, text);
 }
 
 } // namespace
@@ -74,9 +83,7 @@ void LeavingFormsTest::escapeAsksOnlyWhenSomethingIsEntered()
     QWidget *target = QApplication::focusWidget();
     if (!field.isEmpty()) {
         target = FormsFixture::field(content, field);
-        target->setFocus(Qt::TabFocusReason);
-        QTRY_VERIFY(target->hasFocus());
-        QTest::keyClicks(target, typed);
+        typeInto(target, typed);
     }
     const QString kept = field.isEmpty() ? QString() : FormsFixture::textOf(target);
 
@@ -111,6 +118,61 @@ void LeavingFormsTest::backOnAnEditedPageAsks()
     QTRY_COMPARE(question(f), QStringLiteral("Discard your changes to this bill?"));
     qobject_cast<ConfirmDialog *>(f.top())->confirmButton()->click();
     QTRY_COMPARE(f.navigator()->routeCount(), 1);
+}
+
+// Closing the window (its close button, Alt+F4, the desktop logging off) asks as Escape does:
+// Cancel keeps the window and the form with what was typed, Discard closes it. With nothing
+// entered it closes at once.
+void LeavingFormsTest::closingTheWindowAsksAsEscapeDoes_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("asked");
+    QTest::newRow("purchase, untouched") << "purchase" << "" << "" << "";
+    QTest::newRow("purchase, notes typed") << "purchase" << "notes" << "Konkan Spices, MDH" << "Discard this draft purchase?";
+    QTest::newRow("bill edit, reason typed") << "bill edit" << "editReasonField" << "typo"
+                                             << "Discard your changes to this bill?";
+    QTest::newRow("customer, untouched") << "customer" << "" << "" << "";
+    QTest::newRow("customer, name typed") << "customer" << "nameField" << "Meena Traders" << "Discard what you entered?";
+}
+
+void LeavingFormsTest::closingTheWindowAsksAsEscapeDoes()
+{
+    QFETCH(QString, form);
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, asked);
+    FormsFixture f;
+    QWidget *content = f.open(form);
+    QVERIFY(content);
+    QWidget *target = nullptr;
+    if (!field.isEmpty()) {
+        target = FormsFixture::field(content, field);
+        typeInto(target, typed);
+    }
+    MainWindow &window = f.session.window;
+    if (asked.isEmpty()) {
+        QVERIFY(window.close());
+        QVERIFY(!window.isVisible());
+        return;
+    }
+    QVERIFY(!window.close());
+    QTRY_COMPARE(question(f), asked);
+    QVERIFY(window.isVisible());
+    // A second press while the question is open asks nothing more.
+    QVERIFY(!window.close());
+    qobject_cast<ConfirmDialog *>(f.top())->cancelButton()->click();
+    QTRY_COMPARE(f.top(), content);
+    QCOMPARE(FormsFixture::textOf(target), typed);
+    QVERIFY(window.isVisible());
+
+    // The answer reaches the window from the event loop, as it does before the next press.
+    QCoreApplication::processEvents();
+    QVERIFY(!window.close());
+    QTRY_COMPARE(question(f), asked);
+    qobject_cast<ConfirmDialog *>(f.top())->confirmButton()->click();
+    QTRY_VERIFY(!window.isVisible());
 }
 
 TESSALY_TEST(LeavingFormsTest)

@@ -8,4 +8,6 @@ private Q_SLOTS:
     void escapeAsksOnlyWhenSomethingIsEntered_data();
     void escapeAsksOnlyWhenSomethingIsEntered();
     void backOnAnEditedPageAsks();
+    void closingTheWindowAsksAsEscapeDoes_data();
+    void closingTheWindowAsksAsEscapeDoes();
 };

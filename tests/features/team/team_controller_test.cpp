@@ -144,13 +144,13 @@ void TeamControllerTest::changesPatchTheListsInPlace()
 
     f.server.onJson("POST", "/team/invite", 200,
                     QByteArray::fromStdString(TeamFixture::member("m2", "b@b.in", "CUSTOM", "PENDING")));
-    QVERIFY(runTask(controller.invite("b@b.in", std::nullopt, {"CUSTOM", "rp_1", std::nullopt})).value.value());
+    QVERIFY(runTask(controller.invite("b@b.in", std::nullopt, {"CUSTOM", "rp_1", std::nullopt}, "k1")).value.value());
     QCOMPARE(f.server.lastRequest().body, QByteArray(R"({"email":"b@b.in","role":"CUSTOM","rolePresetId":"rp_1"})"));
     QCOMPARE(memberIds(controller), (QStringList{"m1", "m2"}));
     QCOMPARE(controller.members().last().role, QStringLiteral("CUSTOM"));
 
     f.server.onJson("POST", "/team/invite", 201, QByteArray::fromStdString(TeamFixture::member("m3", "c@b.in")));
-    QVERIFY(runTask(controller.invite("c@b.in", QStringLiteral("Chetan"), {"CA", std::nullopt, std::nullopt})).value.value());
+    QVERIFY(runTask(controller.invite("c@b.in", QStringLiteral("Chetan"), {"CA", std::nullopt, std::nullopt}, "k2")).value.value());
     QCOMPARE(memberIds(controller), (QStringList{"m1", "m2", "m3"}));
     QCOMPARE(f.server.lastRequest().body, QByteArray(R"({"email":"c@b.in","name":"Chetan","role":"CA"})"));
 
@@ -160,7 +160,7 @@ void TeamControllerTest::changesPatchTheListsInPlace()
     QCOMPARE(memberIds(controller), (QStringList{"m1", "m2", "m3"}));
 
     f.server.onJson("POST", "/team/role-presets", 201, R"({"id":"rp_3","name":"Cashier","permissions":{"billing":"VIEW"}})");
-    QVERIFY(runTask(controller.saveRolePreset("Cashier", PermissionMap().copyWith(PermissionModule::Billing, AccessLevel::View)))
+    QVERIFY(runTask(controller.saveRolePreset("Cashier", PermissionMap().copyWith(PermissionModule::Billing, AccessLevel::View), "k3"))
                 .value.value());
     const QList<CustomRolePreset> &custom = controller.presets()->custom;
     QCOMPARE(custom.size(), 2);
@@ -178,7 +178,7 @@ void TeamControllerTest::savingFlagBracketsAChange()
         res.set_content(R"({"id":"rp_3","name":"Cashier","permissions":{}})", "application/json");
     });
     TeamController controller(f.repository, f.auth);
-    const auto save = startTask(controller.saveRolePreset("Cashier", PermissionMap()));
+    const auto save = startTask(controller.saveRolePreset("Cashier", PermissionMap(), "k1"));
     QTRY_COMPARE(f.gate.waiting(), 1);
     QVERIFY(controller.isSaving());
     f.gate.open();

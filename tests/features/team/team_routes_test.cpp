@@ -294,7 +294,8 @@ void TeamRoutesTest::forgedMapIsRefusedThroughTheRepository()
         ApiClient(createResilientClient(), QStringLiteral("http://127.0.0.1:%1").arg(b.port)));
     const PermissionMap forged = PermissionMap().copyWith(PermissionModule::Accounts, AccessLevel::Manage);
     const auto outcome = runTask(repository.invite(QStringLiteral("manager"), QStringLiteral("n@shop.in"), std::nullopt,
-                                                   {QStringLiteral("CUSTOM"), std::nullopt, forged}));
+                                                   {QStringLiteral("CUSTOM"), std::nullopt, forged},
+                                                   QStringLiteral("k1")));
     const auto error = outcome.errorAs<ApiException>();
     QVERIFY(error);
     QCOMPARE(error->statusCode(), 403);

@@ -307,7 +307,8 @@ void registerOrganizationRoutes(RouteTable &routes)
                              {"gstin", TextKind::Line, "GSTIN"},
                              {"invoicePrefix", TextKind::Line, "Invoice prefix"}};
     routes.post("/organizations", RouteAccess::signedIn(), profile, createStore);
-    routes.patch("/organizations/me", storeSettings, profile, updateMyStore);
+    routes.patch("/organizations/me", storeSettings, profile, updateMyStore,
+                 [](RouteCall &call) -> std::optional<Json> { return storeRecord(call, call.organizationId()); });
     routes.post("/organizations/logo", storeSettings, {}, uploadLogo);
     routes.get(R"(/organizations/([A-Za-z0-9_]+)/logo)", RouteAccess::anyone(), getLogo);
 }

@@ -295,6 +295,17 @@ void invite(RouteCall &call)
     call.reply(201, memberJson(call, store.memberships.back()));
 }
 
+// The member the path names, as the family sends them.
+std::optional<Json> currentMember(RouteCall &call)
+{
+    const std::unique_lock accounts = call.lockAccounts();
+    for (const auto &m : call.store().memberships) {
+        if (m.organizationId == call.organizationId() && m.id() == call.pathPart())
+            return memberJson(call, m);
+    }
+    return std::nullopt;
+}
+
 void updateMember(RouteCall &call)
 {
     const std::unique_lock accounts = call.lockAccounts();
@@ -364,7 +375,7 @@ void registerTeamRoutes(RouteTable &routes)
     routes.get("/team/role-presets", teamAccess, listRolePresets);
     routes.post("/team/invite", teamAccess, {{"email", TextKind::Email, "Email"}, {"name", TextKind::Name, "Name"}},
                 invite);
-    routes.patch(R"(/team/members/([^/]+))", teamAccess, {}, updateMember);
+    routes.patch(R"(/team/members/([^/]+))", teamAccess, {}, updateMember, currentMember);
     routes.remove(R"(/team/members/([^/]+))", teamAccess, removeMember);
     routes.post("/team/role-presets", teamAccess, {{"name", TextKind::Name, "Preset name"}}, saveRolePreset);
 }

@@ -201,10 +201,18 @@ void createBill(RouteCall &call)
     }
 }
 
-void getBill(RouteCall &call)
+// The bill the path names, as the family sends it.
+std::optional<Json> currentBill(RouteCall &call)
 {
     if (const BillStore::Document *document = call.bills().find("bills", call.pathPart()))
-        call.reply(200, shownBill(call, document->record));
+        return shownBill(call, document->record);
+    return std::nullopt;
+}
+
+void getBill(RouteCall &call)
+{
+    if (const std::optional<Json> bill = currentBill(call))
+        call.reply(200, *bill);
     else
         billNotFound(call);
 }
@@ -335,7 +343,7 @@ void registerBillRoutes(RouteTable &routes)
     routes.post("/bills/preview", billAccess.changingNothing().alsoReadBy({"quotations"}), billTexts(), previewBill);
     routes.post("/bills", billAccess, billTexts(), createBill);
     routes.get(R"(/bills/([^/]+))", billAccess, getBill);
-    routes.patch(R"(/bills/([^/]+))", billAccess, billTexts(), updateBill);
+    routes.patch(R"(/bills/([^/]+))", billAccess, billTexts(), updateBill, currentBill);
     routes.remove(R"(/bills/([^/]+))", billAccess, deleteBill);
     for (const std::string family : {"bills", "quotations", "proforma-invoices", "sale-orders"})
         routes.get("/" + family + R"(/([^/]+)/invoice)", salesDocumentAccess(family),

@@ -66,6 +66,14 @@ void createBarcode(RouteCall &call)
     call.reply(201, barcodeJson(catalog, catalog.barcodes.back()));
 }
 
+// The barcode the path names, as the family sends it.
+std::optional<Json> currentBarcode(RouteCall &call)
+{
+    if (const CatalogStore::StoredBarcode *barcode = call.catalog().storedBarcode(call.pathPart()))
+        return barcodeJson(call.catalog(), *barcode);
+    return std::nullopt;
+}
+
 void updateBarcode(RouteCall &call)
 {
     CatalogStore &catalog = call.catalog();
@@ -156,7 +164,7 @@ void registerBarcodeRoutes(RouteTable &routes)
     routes.get("/barcodes", barcodeAccess.alsoReadBy({"products"}), listBarcodes);
     const TextFields barcode{{"value", TextKind::Line, "Barcode value"}};
     routes.post("/barcodes", barcodeAccess, barcode, createBarcode);
-    routes.patch(R"(/barcodes/([^/]+))", barcodeAccess, barcode, updateBarcode);
+    routes.patch(R"(/barcodes/([^/]+))", barcodeAccess, barcode, updateBarcode, currentBarcode);
     routes.remove(R"(/barcodes/([^/]+))", barcodeAccess, deleteBarcode);
     routes.post(R"(/barcodes/([^/]+)/connect)", barcodeAccess, {}, connectBarcode);
     routes.post(R"(/barcodes/([^/]+)/disconnect)", barcodeAccess, {}, disconnectBarcode);

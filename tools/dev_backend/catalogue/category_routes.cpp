@@ -89,6 +89,14 @@ void createCategory(RouteCall &call)
     call.reply(201, categoryJson(catalog, catalog.categories.back()));
 }
 
+// The category the path names, as the family sends it.
+std::optional<Json> currentCategory(RouteCall &call)
+{
+    if (const CatalogStore::Category *category = call.catalog().category(call.pathPart()))
+        return categoryJson(call.catalog(), *category);
+    return std::nullopt;
+}
+
 void renameCategory(RouteCall &call)
 {
     CatalogStore &catalog = call.catalog();
@@ -141,7 +149,7 @@ void registerCategoryRoutes(RouteTable &routes)
     routes.get("/categories", categoryAccess.alsoReadBy({"products", "settings"}), listCategories);
     const TextFields category{{"name", TextKind::Name, "Category name"}};
     routes.post("/categories", categoryAccess, category, createCategory);
-    routes.patch(R"(/categories/([^/]+))", categoryAccess, category, renameCategory);
+    routes.patch(R"(/categories/([^/]+))", categoryAccess, category, renameCategory, currentCategory);
     routes.remove(R"(/categories/([^/]+))", categoryAccess, deleteCategory);
 }
 

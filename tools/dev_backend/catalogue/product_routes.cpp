@@ -286,6 +286,14 @@ void createProduct(RouteCall &call)
 // The body is the whole editable record: a left-out optional field is cleared, except that
 // a left-out stockQty keeps the stock. taxGroupId and the barcode are kept unless the body
 // asks for a barcode change.
+// The product the path names, as the family sends it.
+std::optional<Json> currentProduct(RouteCall &call)
+{
+    if (const CatalogStore::Product *product = call.catalog().product(call.pathPart()))
+        return productJson(*product);
+    return std::nullopt;
+}
+
 void updateProduct(RouteCall &call)
 {
     CatalogStore &catalog = call.catalog();
@@ -407,7 +415,7 @@ void registerProductRoutes(RouteTable &routes)
                              {"hsnSacCode", TextKind::Line, "HSN/SAC code"},
                              {"newBarcodeValue", TextKind::Line, "Barcode value"}};
     routes.post("/products", productAccess, product, createProduct);
-    routes.patch(R"(/products/([^/]+))", productAccess, product, updateProduct);
+    routes.patch(R"(/products/([^/]+))", productAccess, product, updateProduct, currentProduct);
     routes.remove(R"(/products/([^/]+))", productAccess, deleteProduct);
     routes.get(R"(/products/([^/]+)/stock)", productAccess, stockHistory);
     routes.post(R"(/products/([^/]+)/stock/adjustments)", productAccess, {{"note", TextKind::Note, "Reason"}},

@@ -185,8 +185,41 @@ void previewImport(RouteCall &call, const ImportEntity &entity, const std::strin
                          {"suggestedMapping", suggestedMapping(entity, table->headers)}});
 }
 
+// While an import runs, its store takes no restore: the import lets others in between its rows, and
+// would go on writing into restored books and count rows they no longer hold. The records it updated
+// count as changed before anyone else sees them (see RecordVersions).
+class RunningImport {
+public:
+    explicit RunningImport(RouteCall &call)
+        : m_call(call)
+    {
+        ++m_call.store().runningImports[m_call.organizationId()];
+    }
+    ~RunningImport()
+    {
+        showUpdates();
+        --m_call.store().runningImports[m_call.organizationId()];
+    }
+    RunningImport(const RunningImport &) = delete;
+    RunningImport &operator=(const RunningImport &) = delete;
+
+    void noteUpdate() { m_updatedUnseen = true; }
+    // Before the store is let go.
+    void showUpdates()
+    {
+        if (m_updatedUnseen)
+            m_call.store().recordVersions[m_call.organizationId()].changeAll();
+        m_updatedUnseen = false;
+    }
+
+private:
+    RouteCall &m_call;
+    bool m_updatedUnseen = false;
+};
+
 void runImport(RouteCall &call, const ImportEntity &entity, const std::string &name)
 {
+    RunningImport running(call);
     const std::optional<CsvTable> table = uploadedTable(call, entity, name);
     if (!table)
         return;
@@ -203,6 +236,7 @@ void runImport(RouteCall &call, const ImportEntity &entity, const std::string &n
     for (const CsvTable::Row &row : table->rows) {
         if (turnStart != Clock::time_point{} && Clock::now() - turnStart > turnLength) {
             turnStart = {};
+            running.showUpdates();
             if (call.letOthersIn())
                 lookups.forget();
             if (!stillMayImport(call, entity)) {
@@ -233,6 +267,7 @@ void runImport(RouteCall &call, const ImportEntity &entity, const std::string &n
             break;
         case ImportEntity::Outcome::Updated:
             ++updated;
+            running.noteUpdate();
             break;
         case ImportEntity::Outcome::Failed:
             ++failed;

@@ -244,6 +244,14 @@ void createAccount(RouteCall &call)
 }
 
 // The body is the whole editable record: a bank field left out is cleared. The type stays.
+// The account the path names, as the family sends it.
+std::optional<Json> currentAccount(RouteCall &call)
+{
+    if (const AccountBook::Account *account = call.accounts().account(call.pathPart()))
+        return accountJson(*account);
+    return std::nullopt;
+}
+
 void updateAccount(RouteCall &call)
 {
     AccountBook::Account *account = call.accounts().account(call.pathPart());
@@ -384,7 +392,7 @@ void registerAccountRoutes(RouteTable &routes)
     // A movement's note shows in the cash book and the bank statement.
     const TextFields movement{{"note", TextKind::Note, "Note"}};
     routes.post("/accounts", accountAccess, account, createAccount);
-    routes.patch(R"(/accounts/([^/]+))", accountAccess, account, updateAccount);
+    routes.patch(R"(/accounts/([^/]+))", accountAccess, account, updateAccount, currentAccount);
     routes.remove(R"(/accounts/([^/]+))", accountAccess, deleteAccount);
     routes.post("/accounts/transfer", accountAccess, movement, transfer);
     routes.post(R"(/accounts/([^/]+)/transactions)", accountAccess, movement, recordMovement);

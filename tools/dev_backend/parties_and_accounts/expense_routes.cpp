@@ -172,6 +172,14 @@ void createExpense(RouteCall &call)
     call.reply(201, expenseJson(expense, call.accounts()));
 }
 
+// The expense the path names, as the family sends it.
+std::optional<Json> currentExpense(RouteCall &call)
+{
+    if (const ExpenseBook::Expense *expense = call.expenses().expense(call.pathPart()))
+        return expenseJson(*expense, call.accounts());
+    return std::nullopt;
+}
+
 void updateExpense(RouteCall &call)
 {
     ExpenseBook::Expense *expense = pathExpense(call);
@@ -261,7 +269,7 @@ void registerExpenseRoutes(RouteTable &routes)
     routes.get("/expenses", expenseAccess, listExpenses);
     const TextFields expense{{"note", TextKind::Note, "Note"}, {"reason", TextKind::Note, "Reason"}};
     routes.post("/expenses", expenseAccess, expense, createExpense);
-    routes.patch(R"(/expenses/([^/]+))", expenseAccess, expense, updateExpense);
+    routes.patch(R"(/expenses/([^/]+))", expenseAccess, expense, updateExpense, currentExpense);
     routes.remove(R"(/expenses/([^/]+))", expenseAccess, deleteExpense);
     routes.get("/expense-categories", expenseAccess, listExpenseCategories);
     routes.post("/expense-categories", expenseAccess, {{"name", TextKind::Name, "Category name"}}, createExpenseCategory);

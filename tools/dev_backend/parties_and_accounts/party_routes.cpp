@@ -114,6 +114,14 @@ void createParty(RouteCall &call, const PartyFamily &family)
     call.reply(201, partyJson(party));
 }
 
+// The party the path names, as the family sends it.
+std::optional<Json> currentParty(RouteCall &call, const PartyFamily &family)
+{
+    if (const PartyRecord *party = PartyRecord::find(family.parties(call.store(), call.organizationId()), call.pathPart()))
+        return partyJson(*party);
+    return std::nullopt;
+}
+
 // The body is the whole editable record: an optional field left out is cleared.
 void updateParty(RouteCall &call, const PartyFamily &family)
 {
@@ -175,7 +183,8 @@ void registerPartyRoutes(RouteTable &routes, const PartyFamily &family)
                            {"gstin", TextKind::Line, "GSTIN"},
                            {"address", TextKind::Note, "Address"}};
     routes.post(collection, family.access(), party, [family](RouteCall &call) { createParty(call, family); });
-    routes.patch(one, family.access(), party, [family](RouteCall &call) { updateParty(call, family); });
+    routes.patch(one, family.access(), party, [family](RouteCall &call) { updateParty(call, family); },
+                 [family](RouteCall &call) { return currentParty(call, family); });
     routes.remove(one, family.access(), [family](RouteCall &call) { deleteParty(call, family); });
 }
 

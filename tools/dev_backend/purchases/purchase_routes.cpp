@@ -23,10 +23,18 @@ void listPurchases(RouteCall &call)
     call.reply(200, PurchaseBook::pageOf(call.purchases().purchases, call.query("search").value_or(""), *window));
 }
 
-void getPurchase(RouteCall &call)
+// The purchase the path names, as the family sends it.
+std::optional<Json> currentPurchase(RouteCall &call)
 {
     if (const Json *purchase = call.purchases().find(call.pathPart()))
-        call.reply(200, call.purchaseReturns().purchaseWithNotes(*purchase));
+        return call.purchaseReturns().purchaseWithNotes(*purchase);
+    return std::nullopt;
+}
+
+void getPurchase(RouteCall &call)
+{
+    if (const std::optional<Json> purchase = currentPurchase(call))
+        call.reply(200, *purchase);
     else
         purchaseNotFound(call);
 }
@@ -135,7 +143,7 @@ void registerPurchaseRoutes(RouteTable &routes)
     routes.post("/purchases/preview", purchaseAccess.changingNothing(), purchaseTexts(), previewPurchase);
     routes.post("/purchases", purchaseAccess, purchaseTexts(), createPurchase);
     routes.get(R"(/purchases/([^/]+))", purchaseAccess, getPurchase);
-    routes.patch(R"(/purchases/([^/]+))", purchaseAccess, purchaseTexts(), updatePurchase);
+    routes.patch(R"(/purchases/([^/]+))", purchaseAccess, purchaseTexts(), updatePurchase, currentPurchase);
     routes.remove(R"(/purchases/([^/]+))", purchaseAccess, deletePurchase);
 }
 

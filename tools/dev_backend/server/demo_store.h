@@ -8,6 +8,7 @@
 #include "dev_backend/server/id_counter.h"
 #include "dev_backend/server/idempotent_replies.h"
 #include "dev_backend/server/record_tally.h"
+#include "dev_backend/server/record_versions.h"
 #include "dev_backend/server/store_map.h"
 #include "dev_backend/parties_and_accounts/expense_book.h"
 #include "dev_backend/parties_and_accounts/party_payment_book.h"
@@ -173,6 +174,10 @@ struct DemoStore {
     IdempotentReplies idempotentReplies;
     // The records each store held after its last change.
     RecordTally recordTally;
+    // Each store's record versions, by store id (see RecordVersions).
+    StoreMap<RecordVersions> recordVersions;
+    // How many imports each store has running, by store id: no restore runs meanwhile.
+    StoreMap<int> runningImports;
 
     // Each store's revision, counted by the route table for every request of the store but a read,
     // whatever it changes: what is kept of the books for reports is good only at the revision it

@@ -77,13 +77,14 @@ void IdempotentReplies::forgetOlderThan(TimePoint now)
         forget(m_byAge.begin());
 }
 
-void IdempotentReplies::forgetStore(const std::string &organizationId)
+void IdempotentReplies::forgetStoreExcept(const std::string &organizationId,
+                                          const std::function<bool(const Reply &)> &keeps)
 {
     std::lock_guard lock(m_mutex);
     const std::string prefix = organizationId + '\0';
     for (auto it = m_byAge.begin(); it != m_byAge.end();) {
         const auto next = std::next(it);
-        if (it->id.starts_with(prefix))
+        if (it->id.starts_with(prefix) && !keeps(it->reply))
             forget(it);
         it = next;
     }

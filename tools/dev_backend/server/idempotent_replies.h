@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <list>
 #include <mutex>
 #include <optional>
@@ -14,8 +15,8 @@ namespace devbackend {
 // The first reply to each create sent with an Idempotency-Key, kept per store and caller for a
 // day, so that a create sent again after its reply was lost answers with the document it made
 // instead of making another. Replies are kept in the order they came: the oldest go first, when
-// their day is over or when the kept replies pass maxReplies or maxBytes of bodies. A store's
-// replies go when its data is replaced by a restore: the documents they name may be gone.
+// their day is over or when the kept replies pass maxReplies or maxBytes of bodies. When a restore
+// replaces a store's data, the replies naming documents it took away go; the others stay.
 // Shared by every store's requests, under a lock of its own held for one call at a time.
 class IdempotentReplies {
 public:
@@ -47,8 +48,8 @@ public:
     void remember(const std::string &organizationId, const std::string &userId, const std::string &key, Reply reply);
     // Forgets the replies older than a day at now.
     void forgetExpired(TimePoint now);
-    // Forgets every reply kept for the store.
-    void forgetStore(const std::string &organizationId);
+    // Forgets every reply kept for the store that keeps does not keep.
+    void forgetStoreExcept(const std::string &organizationId, const std::function<bool(const Reply &)> &keeps);
 
     // A create that lets other requests in while it runs holds its key meanwhile, so that the same
     // create sent again then is not made a second time: false when the key is held already.

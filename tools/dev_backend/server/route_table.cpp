@@ -4,6 +4,7 @@
 #include "dev_backend/server/dev_controls.h"
 #include "dev_backend/server/http_util.h"
 #include "dev_backend/server/idempotent_replies.h"
+#include "dev_backend/server/record_versions.h"
 #include "dev_backend/server/request_body_limits.h"
 #include "dev_backend/server/route_call.h"
 
@@ -22,6 +23,10 @@ namespace {
 const std::string keyReusedText =
     "This was already saved with other details (its Idempotency-Key was used for another request). Reload to see "
     "what was saved.";
+
+const std::string staleEditText =
+    "Someone changed this record after you opened it, so your changes were not saved. Load the current version "
+    "to see what changed, then make your changes again.";
 
 // Breaks the reply off half-way through its body, as a lost connection would.
 void cutReply(httplib::Response &res)
@@ -128,15 +133,15 @@ std::string requestDigest(const httplib::Request &req)
     return std::string(reinterpret_cast<const char *>(digest), length);
 }
 
-// Runs handler, or, for a signed-in create sent again under the same Idempotency-Key, answers
-// what the first one answered. A key sent with another route or other content is refused: its
+// Runs handler, or, for a signed-in create or edit sent again under the same Idempotency-Key,
+// answers what the first one answered. A key sent with another route or other content is refused: its
 // first request was made, and answering with that one's document would pass off one request as
 // another. Only successes are kept: a refused create may be sent again. A create that lets others
 // in while it runs (an import) holds its key meanwhile: the same key sent then is answered 409.
 void runOnce(DevBackend &backend, const RouteTable::Handler &handler, RouteCall &call, const httplib::Request &req,
              httplib::Response &res, const DemoStore::AccessToken *session)
 {
-    if (!session || req.method != "POST" || !req.has_header("Idempotency-Key")) {
+    if (!session || (req.method != "POST" && req.method != "PATCH") || !req.has_header("Idempotency-Key")) {
         handler(call);
         return;
     }
@@ -176,6 +181,51 @@ void runOnce(DevBackend &backend, const RouteTable::Handler &handler, RouteCall 
                          {route, std::move(digest), res.status, res.body, res.get_header_value("Content-Type"), backend.now()});
 }
 
+// The family a path belongs to: its first segment ("bills" of "/bills/bil_1/payments").
+std::string familyOf(const std::string &path)
+{
+    const std::size_t end = path.find('/', 1);
+    return path.substr(1, end == std::string::npos ? std::string::npos : end - 1);
+}
+
+// True after refusing an edit sent with If-Match when its record changed since that version was
+// read: 409, with the record as it is now, for the caller to offer. An edit of a record that is
+// gone goes on to its route, which says so.
+bool refusedAsStale(RouteCall &call, const RouteTable::Reader &current, RecordVersions &versions,
+                    const httplib::Request &req, httplib::Response &res)
+{
+    if (!current || !req.has_header("If-Match"))
+        return false;
+    const std::optional<std::uint64_t> sent = RecordVersions::fromIfMatch(req.get_header_value("If-Match"));
+    if (!sent) {
+        sendError(res, 400, "If-Match must be the version the record was read with.");
+        return true;
+    }
+    std::optional<Json> record = current(call);
+    if (!record)
+        return false;
+    versions.stamp(*record, false);
+    if ((*record)["version"] == *sent)
+        return false;
+    sendJson(res, 409, Json{{"message", staleEditText}, {"current", std::move(*record)}});
+    return true;
+}
+
+// Runs handler, then sets the version of each record its reply holds; a write's own record counts
+// as changed.
+void runVersioned(const RouteTable::Handler &handler, RouteCall &call, RecordVersions &versions,
+                  const httplib::Request &req, httplib::Response &res)
+{
+    handler(call);
+    if (res.status < 200 || res.status > 299 || !res.get_header_value("Content-Type").starts_with("application/json"))
+        return;
+    Json reply = parsedJson(res.body);
+    if (reply.is_discarded())
+        return;
+    versions.stamp(reply, req.method != "GET");
+    sendJson(res, res.status, reply);
+}
+
 // Counts a request that may write to a store, however it ends, so that nothing kept of its books
 // before it is read again, and notes the records the store then holds. Destroyed under the store's
 // lock.
@@ -210,6 +260,7 @@ bool mayAddRecords(const httplib::Request &req)
 // handler: a member route under its store's lock, taken before the accounts lock as StoreLocks
 // orders them; any other route under the accounts lock.
 void serve(DevBackend &backend, const RouteAccess &access, const TextFields *texts, const RouteTable::Handler &handler,
+           const RouteTable::Reader &current, const std::set<std::string> &editedFamilies,
            const httplib::Request &req, httplib::Response &res)
 {
     std::optional<std::string> storeId;
@@ -250,7 +301,17 @@ void serve(DevBackend &backend, const RouteAccess &access, const TextFields *tex
     RouteCall call(backend, storeId ? storeLock : accounts,
                    storeId ? RouteCall::Holding::StoreLock : RouteCall::Holding::AccountsLock, access, req, res,
                    session, member);
-    runOnce(backend, handler, call, req, res, session ? &*session : nullptr);
+    if (storeId && editedFamilies.contains(familyOf(req.path))) {
+        RecordVersions &versions = backend.store().recordVersions[*storeId];
+        // Checked after the key: an edit sent again after it went through meets its own version.
+        const RouteTable::Handler versioned = [&](RouteCall &c) {
+            if (!refusedAsStale(c, current, versions, req, res))
+                runVersioned(handler, c, versions, req, res);
+        };
+        runOnce(backend, versioned, call, req, res, session ? &*session : nullptr);
+    } else {
+        runOnce(backend, handler, call, req, res, session ? &*session : nullptr);
+    }
     if (DevControls *controls = backend.devControls(); controls && controls->cutsReply(req.method, req.path))
         cutReply(res);
 }
@@ -261,6 +322,7 @@ RouteTable::RouteTable(httplib::Server &server, DevBackend &backend)
     : m_server(server)
     , m_backend(backend)
     , m_gate(std::make_shared<Gate>())
+    , m_editedFamilies(std::make_shared<std::set<std::string>>())
 {
     m_server.set_pre_routing_handler([&backend = m_backend, gate = m_gate](const httplib::Request &req, httplib::Response &res) {
         // The token matters only to a compressed body: a request without one looks up nothing.
@@ -291,9 +353,12 @@ void RouteTable::post(const std::string &pattern, const RouteAccess &access, Tex
     add(Method::Post, pattern, access, std::make_shared<const TextFields>(std::move(texts)), std::move(handler));
 }
 
-void RouteTable::patch(const std::string &pattern, const RouteAccess &access, TextFields texts, Handler handler)
+void RouteTable::patch(const std::string &pattern, const RouteAccess &access, TextFields texts, Handler handler,
+                       Reader current)
 {
-    add(Method::Patch, pattern, access, std::make_shared<const TextFields>(std::move(texts)), std::move(handler));
+    m_editedFamilies->insert(familyOf(pattern));
+    add(Method::Patch, pattern, access, std::make_shared<const TextFields>(std::move(texts)), std::move(handler),
+        std::move(current));
 }
 
 void RouteTable::remove(const std::string &pattern, const RouteAccess &access, Handler handler)
@@ -302,15 +367,16 @@ void RouteTable::remove(const std::string &pattern, const RouteAccess &access, H
 }
 
 void RouteTable::add(Method method, const std::string &pattern, const RouteAccess &access,
-                     std::shared_ptr<const TextFields> texts, Handler handler)
+                     std::shared_ptr<const TextFields> texts, Handler handler, Reader current)
 {
     static const char *const names[] = {"GET", "POST", "PATCH", "DELETE"};
     const std::string methodName = names[static_cast<int>(method)];
     checkDeclared(methodName, pattern, access);
     m_entries.push_back({methodName, pattern, access, texts ? *texts : TextFields()});
-    httplib::Server::Handler served = [&backend = m_backend, access, texts = std::move(texts),
-                                       handler = std::move(handler)](const httplib::Request &req, httplib::Response &res) {
-        serve(backend, access, texts.get(), handler, req, res);
+    httplib::Server::Handler served = [&backend = m_backend, access, texts = std::move(texts), handler = std::move(handler),
+                                       current = std::move(current), edited = m_editedFamilies](
+                                          const httplib::Request &req, httplib::Response &res) {
+        serve(backend, access, texts.get(), handler, current, *edited, req, res);
     };
     switch (method) {
     case Method::Get:

@@ -6,8 +6,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 namespace httplib {
 class Server;
@@ -24,9 +27,16 @@ class RouteCall;
 // caller's store's lock (on a route of no store, the accounts lock) for the rest of the call,
 // hands the handler the caller and their store, and leaves out of the replies what the access
 // withholds from the caller (RouteAccess::withholding).
+//
+// Records carry versions (see RecordVersions): on the routes of a family that has an edit route,
+// every record a reply holds gets its `version`, and a write's own record counts as changed. An
+// edit sent with If-Match is refused (409, with the record as it is now) when its record changed
+// since it was read.
 class RouteTable {
 public:
     using Handler = std::function<void(RouteCall &call)>;
+    // The record an edit route's path names, as its reads show it; none when there is none.
+    using Reader = std::function<std::optional<nlohmann::ordered_json>(RouteCall &call)>;
     // One registered route.
     struct Entry {
         std::string method; // "GET", "POST", "PATCH" or "DELETE"
@@ -47,7 +57,9 @@ public:
     // texts: the members of the body a person types, by kind (an empty list still checks every
     // string as one line).
     void post(const std::string &pattern, const RouteAccess &access, TextFields texts, Handler handler);
-    void patch(const std::string &pattern, const RouteAccess &access, TextFields texts, Handler handler);
+    // current reads the record the edit changes, for the version check and the refusal.
+    void patch(const std::string &pattern, const RouteAccess &access, TextFields texts, Handler handler,
+               Reader current);
     void remove(const std::string &pattern, const RouteAccess &access, Handler handler);
     // Sets the one gate.
     void beforeRouting(Gate gate);
@@ -57,11 +69,13 @@ public:
 private:
     enum class Method { Get, Post, Patch, Delete };
     void add(Method method, const std::string &pattern, const RouteAccess &access,
-             std::shared_ptr<const TextFields> texts, Handler handler);
+             std::shared_ptr<const TextFields> texts, Handler handler, Reader current = {});
 
     httplib::Server &m_server;
     DevBackend &m_backend;
     std::shared_ptr<Gate> m_gate;
+    // The first path segments of the edit routes ("bills", "organizations").
+    std::shared_ptr<std::set<std::string>> m_editedFamilies;
     std::vector<Entry> m_entries;
 };
 

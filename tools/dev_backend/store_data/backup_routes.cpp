@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
+#include <unordered_set>
 
 #include <zlib.h>
 
@@ -65,6 +66,43 @@ Json countsOf(const StoreSnapshot &snapshot)
         {"accounts", snapshot.accounts.accounts.size()},
         {"expenses", snapshot.expenses.expenses.size()},
     };
+}
+
+// Every id the books hold, wherever it sits in them.
+void collectIds(const Json &value, std::unordered_set<std::string> &ids)
+{
+    if (value.is_array()) {
+        for (const Json &item : value)
+            collectIds(item, ids);
+        return;
+    }
+    if (!value.is_object())
+        return;
+    if (const auto id = value.find("id"); id != value.end() && id->is_string())
+        ids.insert(id->get<std::string>());
+    for (const auto &[key, member] : value.items())
+        collectIds(member, ids);
+}
+
+// Whether the books hold what a kept create answered with: its document, or each of the records it
+// answered with (a transfer's two movements). An answer naming none is not kept.
+bool namesOnlyHeld(const IdempotentReplies::Reply &reply, const std::unordered_set<std::string> &held)
+{
+    const Json body = parsedJson(reply.body);
+    if (!body.is_object())
+        return false;
+    const auto heldId = [&held](const Json &id) { return id.is_string() && held.contains(id.get<std::string>()); };
+    if (body.contains("id"))
+        return heldId(body["id"]);
+    bool names = false;
+    for (const auto &[key, member] : body.items()) {
+        if (!member.is_object() || !member.contains("id"))
+            continue;
+        if (!heldId(member["id"]))
+            return false;
+        names = true;
+    }
+    return names;
 }
 
 void exportBackup(RouteCall &call)
@@ -122,13 +160,22 @@ void openBackup(RouteCall &call, bool restore)
 
     if (!restore)
         return call.reply(200, Json{{"takenAt", content.value("takenAt", Json())}});
+    // An import lets others in between its rows: it would go on writing into the restored books
+    // and count rows they no longer hold.
+    if (call.store().runningImports[call.organizationId()] > 0)
+        return call.refuse(409, "An import is still running in this store. Restore the backup once it has finished.");
 
     // Every check passed: the store's data is replaced in one step, its numbering never behind.
     snapshot->keepCountersAhead(call);
     snapshot->applyTo(call);
     call.store().nextId.raiseTo(content["nextId"].get<long>());
-    // A create sent again after this must not be answered with a document the restore took away.
-    call.store().idempotentReplies.forgetStore(call.organizationId());
+    call.store().recordVersions[call.organizationId()].changeAll();
+    // A create sent again after this is answered as before when the restore kept its document; one
+    // whose document the restore took away is made again.
+    std::unordered_set<std::string> held;
+    collectIds(content["store"], held);
+    call.store().idempotentReplies.forgetStoreExcept(
+        call.organizationId(), [&held](const IdempotentReplies::Reply &reply) { return namesOnlyHeld(reply, held); });
     call.reply(200, Json{{"restoredCounts", countsOf(*snapshot)}});
 }
 
