@@ -115,12 +115,31 @@ struct RightsBackend {
     }
 
     httplib::Result send(const std::string &method, const std::string &target, const std::string &token,
-                         const std::string &body = {})
+                         const std::string &body = {}, const std::string &ifMatch = {})
     {
-        const httplib::Headers headers{{"Authorization", "Bearer " + token}};
+        httplib::Headers headers{{"Authorization", "Bearer " + token}};
+        if (!ifMatch.empty())
+            headers.emplace("If-Match", ifMatch);
         if (method == "GET")
             return client->Get(target.c_str(), headers);
+        if (method == "PATCH")
+            return client->Patch(target.c_str(), headers, body, "application/json");
         return client->Post(target.c_str(), headers, body, "application/json");
+    }
+
+    // "billing", a member who may manage bills and nothing else, and "reports", one who reads the
+    // financial reports alone.
+    void addNarrowMembers()
+    {
+        const std::unique_lock accounts = backend->lockAccounts();
+        devbackend::DemoStore &store = backend->store();
+        store.users["usr_9"] = {"usr_9", "billing@demo.tessaly.in"};
+        store.memberships.push_back({"usr_9", "org_1", "CUSTOM", devbackend::DemoStore::permissionsWith({"billing"}, {})});
+        store.accessTokens["billing"] = {"usr_9", "org_1", backend->now() + 1h};
+        store.users["usr_10"] = {"usr_10", "reports@demo.tessaly.in"};
+        store.memberships.push_back(
+            {"usr_10", "org_1", "CUSTOM", devbackend::DemoStore::permissionsWith({"reportsFinancial"}, {})});
+        store.accessTokens["reports"] = {"usr_10", "org_1", backend->now() + 1h};
     }
 
     // The owner's first record of every collection, and a barcode a product carries.
@@ -375,17 +394,7 @@ private Q_SLOTS:
         QFETCH(bool, shown);
         RightsBackend b;
         b.readSamples();
-        {
-            const std::unique_lock accounts = b.backend->lockAccounts();
-            devbackend::DemoStore &store = b.backend->store();
-            store.users["usr_9"] = {"usr_9", "billing@demo.tessaly.in"};
-            store.memberships.push_back({"usr_9", "org_1", "CUSTOM", devbackend::DemoStore::permissionsWith({"billing"}, {})});
-            store.accessTokens["billing"] = {"usr_9", "org_1", b.backend->now() + 1h};
-            store.users["usr_10"] = {"usr_10", "reports@demo.tessaly.in"};
-            store.memberships.push_back(
-                {"usr_10", "org_1", "CUSTOM", devbackend::DemoStore::permissionsWith({"reportsFinancial"}, {})});
-            store.accessTokens["reports"] = {"usr_10", "org_1", b.backend->now() + 1h};
-        }
+        b.addNarrowMembers();
         // A purchase from a supplier, which prd_23's stock ledger names.
         const std::string purchase =
             "{\"supplierName\":\"Deccan Agencies\",\"purchaseDate\":\"2026-12-01T10:00:00.000Z\",\"items\":[{\"productId\":\"prd_23\",\"quantity\":1,"
@@ -401,6 +410,43 @@ private Q_SLOTS:
         const httplib::Result reply = b.send("GET", path, token.toStdString());
         QVERIFY2(reply && reply->status == 200, reply ? reply->body.c_str() : "no reply");
         QCOMPARE(reply->body.find(text.toStdString()) != std::string::npos, shown);
+    }
+
+    // An edit refused as stale answers with the record as it now stands: that record says no more
+    // than a read would tell the same member.
+    void aStaleEditSaysOnlyWhatTheMemberMayRead_data()
+    {
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("a bill line's cost, to a billing-only member") << "billing" << false;
+        QTest::newRow("a bill line's cost, to the owner") << "t_usr_1_org_1" << true;
+    }
+
+    void aStaleEditSaysOnlyWhatTheMemberMayRead()
+    {
+        QFETCH(QString, token);
+        QFETCH(bool, shown);
+        RightsBackend b;
+        b.addNarrowMembers();
+        const std::string owner = "t_usr_1_org_1";
+        const auto body = [](int quantity) {
+            return Json{{"items", {Json{{"productId", "prd_23"}, {"quantity", quantity}}}},
+                        {"taxMode", "WITH_GST"},
+                        {"reason", "Corrected"}}
+                .dump();
+        };
+        const httplib::Result made = b.send("POST", "/bills", owner, body(1));
+        QVERIFY2(made && made->status == 201, made ? made->body.c_str() : "no reply");
+        const Json bill = Json::parse(made->body);
+        const std::string path = "/bills/" + bill["id"].get<std::string>();
+        const std::string read = "\"" + std::to_string(bill["version"].get<std::uint64_t>()) + "\"";
+        const httplib::Result first = b.send("PATCH", path, owner, body(2), read);
+        QVERIFY2(first && first->status == 200, first ? first->body.c_str() : "no reply");
+
+        const httplib::Result stale = b.send("PATCH", path, token.toStdString(), body(3), read);
+        QVERIFY2(stale && stale->status == 409, stale ? stale->body.c_str() : "no reply");
+        QVERIFY2(Json::parse(stale->body)["current"]["items"].size() == 1, stale->body.c_str());
+        QCOMPARE(stale->body.find("\"purchasePriceAtSale\":") != std::string::npos, shown);
     }
 
     void storeRouteNeedsItsModule_data()

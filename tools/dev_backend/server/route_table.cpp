@@ -207,7 +207,8 @@ bool refusedAsStale(RouteCall &call, const RouteTable::Reader &current, RecordVe
     versions.stamp(*record, false);
     if ((*record)["version"] == *sent)
         return false;
-    sendJson(res, 409, Json{{"message", staleEditText}, {"current", std::move(*record)}});
+    // Through the call, so the record leaves out what the route withholds from this caller.
+    call.reply(409, Json{{"message", staleEditText}, {"current", std::move(*record)}});
     return true;
 }
 
