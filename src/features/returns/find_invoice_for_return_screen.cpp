@@ -1,6 +1,7 @@
 #include "features/returns/find_invoice_for_return_screen.h"
 
-#include "core/common/code_label.h"
+#include "core/common/due_note.h"
+#include "core/common/payment_status_text.h"
 #include "features/shared/payment_account_choices.h"
 #include "core/auth/auth_controller.h"
 #include "core/billing/billing_repository.h"
@@ -210,7 +211,8 @@ void FindInvoiceForReturnScreen::refresh()
                           shortDateText(istDate(bill.billDate)),
                       DocumentCardDelegate::SubtitleRole);
         item->setData(formatMoney(bill.grandTotal), DocumentCardDelegate::TrailingRole);
-        item->setData(codeLabel(bill.paymentStatus), DocumentCardDelegate::TrailingDetailRole);
+        item->setData(paymentStatusText(bill.paymentStatus, bill.paidAmount, DueNote::dueReductionOf(bill.creditNotes)),
+                      DocumentCardDelegate::TrailingDetailRole);
         rows.append(item);
     }
     m_model->replaceRows(rows);
